@@ -1,0 +1,12 @@
+# Fails when a public header is not included by <yolxx/yolxx.h>.
+file(READ ${INCLUDE_DIR}/yolxx/yolxx.h umbrella)
+file(GLOB_RECURSE headers RELATIVE ${INCLUDE_DIR} ${INCLUDE_DIR}/yolxx/*.h)
+set(missing "")
+foreach(h ${headers})
+  if(NOT h STREQUAL "yolxx/yolxx.h" AND NOT umbrella MATCHES "#include <${h}>")
+    list(APPEND missing ${h})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "Headers missing from yolxx/yolxx.h: ${missing}")
+endif()
