@@ -3,7 +3,10 @@
 
 // support
 #include <yolxx/support/SupportDefs.h>
+#include <yolxx/support/List.h>
 #include <yolxx/support/String.h>
+#include <yolxx/support/Printf.h>
+#include <yolxx/support/Log.h>
 
 // kernel
 
