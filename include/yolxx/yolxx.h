@@ -7,12 +7,16 @@
 #include <yolxx/support/String.h>
 #include <yolxx/support/Printf.h>
 #include <yolxx/support/Log.h>
+#include <yolxx/support/UTF8.h>
+#include <yolxx/support/GetHex.h>
+#include <yolxx/support/StringArray.h>
 
 // kernel
 
 // storage
 
 // xml
+#include <yolxx/xml/SimpleXmlNode.h>
 
 // graphics
 
