@@ -19,7 +19,18 @@
 #include <yolxx/xml/SimpleXmlNode.h>
 
 // graphics
+#include <yolxx/graphics/Point.h>
+#include <yolxx/graphics/Rect.h>
+#include <yolxx/graphics/Polygon.h>
+#include <yolxx/graphics/GraphicsDefs.h>
+#include <yolxx/graphics/Region.h>
 
 // render
+#include <yolxx/render/RenderDefs.h>
+#include <yolxx/render/LineGenerator.h>
+#include <yolxx/render/EllipseColumns.h>
+#include <yolxx/render/ArcGenerator.h>
+#include <yolxx/render/Render.h>
+#include <yolxx/render/Pixmap.h>
 
 // app
