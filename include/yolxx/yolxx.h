@@ -10,10 +10,24 @@
 #include <yolxx/support/UTF8.h>
 #include <yolxx/support/GetHex.h>
 #include <yolxx/support/StringArray.h>
+#include <yolxx/support/Locker.h>
 
 // kernel
+#include <yolxx/kernel/Time.h>
+#include <yolxx/kernel/KernelLocker.h>
+#include <yolxx/kernel/SimpleLocker.h>
+#include <yolxx/kernel/Thread.h>
+#include <yolxx/kernel/Image.h>
 
 // storage
+#include <yolxx/storage/Directory.h>
+#include <yolxx/storage/Entry.h>
+#include <yolxx/storage/File.h>
+#include <yolxx/storage/FindDirectory.h>
+#include <yolxx/storage/Path.h>
+#include <yolxx/storage/StorageDefs.h>
+#include <yolxx/storage/Volume.h>
+#include <yolxx/storage/VolumeRoster.h>
 
 // xml
 #include <yolxx/xml/SimpleXmlNode.h>
