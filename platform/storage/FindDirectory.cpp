@@ -21,7 +21,7 @@ namespace storage {
 namespace {
 
 struct system_place {
-	int32 which;
+	int32_t which;
 	const char *path;
 };
 
@@ -43,7 +43,7 @@ char *sOverrides[kSystemPlaceCount];
 std::atomic<int> sSecureMode(-1);
 
 int
-place_index(int32 which)
+place_index(int32_t which)
 {
 	for (int i = 0; i < kSystemPlaceCount; i++) {
 		if (kSystemPlaces[i].which == which)
@@ -99,7 +99,7 @@ find_home(char *path, size_t size)
 }
 
 int
-find_user_directory(int32 which, char *path, size_t size)
+find_user_directory(int32_t which, char *path, size_t size)
 {
 	const char *leaf;
 	switch (which) {
@@ -138,7 +138,7 @@ find_user_directory(int32 which, char *path, size_t size)
 }  // namespace
 
 int
-find_directory(int32 which, char *path, size_t size)
+find_directory(int32_t which, char *path, size_t size)
 {
 	if (path == NULL || size == 0)
 		return -EINVAL;
@@ -161,7 +161,7 @@ find_directory(int32 which, char *path, size_t size)
 }
 
 bool
-set_system_directory(int32 which, const char *path)
+set_system_directory(int32_t which, const char *path)
 {
 	int index = place_index(which);
 	if (index < 0)

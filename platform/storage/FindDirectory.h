@@ -20,12 +20,12 @@
 
 #include <stddef.h>
 
-#include <yolxx/support/SupportDefs.h>
+#include <stdint.h>
 
 namespace platform {
 namespace storage {
 
-enum directory_which : int32 {
+enum directory_which : int32_t {
 	kSystemAddonsDirectory = 1002,
 	kBootDirectory = 1003,
 	kSystemLibDirectory = 1005,
@@ -42,11 +42,11 @@ enum directory_which : int32 {
 // Writes the directory's absolute path into the buffer: 0, -EINVAL for an unknown value or a NULL
 // buffer, -ENAMETOOLONG when it does not fit, -ENOENT when there is no home, -EPERM for the user
 // add-on directory of a privileged process.
-int find_directory(int32 which, char *path, size_t size);
+int find_directory(int32_t which, char *path, size_t size);
 
 // Test hooks. A system directory (values below kUserDirectory) can be pointed elsewhere; NULL
 // restores the Linux place. User directories are steered through HOME instead.
-bool set_system_directory(int32 which, const char *path);
+bool set_system_directory(int32_t which, const char *path);
 // Whether the process counts as privileged: 1 or 0 forces it, -1 goes back to AT_SECURE.
 void set_secure_mode(int mode);
 bool is_secure_mode();

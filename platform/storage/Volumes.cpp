@@ -186,7 +186,7 @@ fill_entry(const mount &source, volume_entry *volume)
 }  // namespace
 
 int
-get_volume(int32 index, volume_entry *volume)
+get_volume(int32_t index, volume_entry *volume)
 {
 	if (volume == NULL)
 		return -EINVAL;

@@ -7,7 +7,7 @@
 #include <limits.h>
 #include <stddef.h>
 
-#include <yolxx/support/SupportDefs.h>
+#include <stdint.h>
 
 namespace platform {
 namespace storage {
@@ -27,7 +27,7 @@ struct volume_entry {
 // Fills in the index-th volume (1-based): 0, or -ENOENT when the list has fewer volumes (an
 // unreadable table counts as an empty list), -ENOMEM, -EINVAL for a NULL entry. A mount point
 // that was mounted over again is listed once, at the place of the mount now seen there.
-int get_volume(int32 index, volume_entry *volume);
+int get_volume(int32_t index, volume_entry *volume);
 
 // Resolves the volume's root directory to an absolute path without links: 0, or a negative errno
 // when it is gone, unreachable, not a directory or too long for the buffer.
