@@ -18,6 +18,9 @@
 #include <yolxx/kernel/SimpleLocker.h>
 #include <yolxx/kernel/Thread.h>
 #include <yolxx/kernel/Image.h>
+#include <yolxx/kernel/Area.h>
+#include <yolxx/kernel/Semaphore.h>
+#include <yolxx/kernel/Port.h>
 
 // storage
 #include <yolxx/storage/Directory.h>
