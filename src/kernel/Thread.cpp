@@ -575,8 +575,7 @@ int64 yol_get_current_thread_id(void)
 
 int64 yol_get_current_team_id(void)
 {
-	pk::thread_info info;
-	if (pk::get_thread_info(pk::find_thread(NULL), &info) != pk::B_OK)
-		return 0;
-	return info.team;
+	// The calling thread's team is its process: asking for the whole thread record would read
+	// the main thread's stack bounds from /proc on every call.
+	return pk::current_team();
 }
