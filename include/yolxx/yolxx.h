@@ -11,6 +11,7 @@
 #include <yolxx/support/GetHex.h>
 #include <yolxx/support/StringArray.h>
 #include <yolxx/support/Locker.h>
+#include <yolxx/support/Archivable.h>
 
 // kernel
 #include <yolxx/kernel/Time.h>
@@ -51,3 +52,14 @@
 #include <yolxx/render/Pixmap.h>
 
 // app
+#include <yolxx/app/TypeConstants.h>
+#include <yolxx/app/Message.h>
+#include <yolxx/app/AppDefs.h>
+#include <yolxx/app/Handler.h>
+#include <yolxx/app/Messenger.h>
+#include <yolxx/app/MessageFilter.h>
+#include <yolxx/app/MessageQueue.h>
+#include <yolxx/app/Looper.h>
+#include <yolxx/app/MessageRunner.h>
+#include <yolxx/app/Invoker.h>
+#include <yolxx/app/Application.h>

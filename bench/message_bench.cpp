@@ -1,0 +1,108 @@
+// Flat form throughput and field lookup cost of YMessage, against a plain memcpy of the same
+// bytes (the physical limit of any flatten or unflatten).
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <yolxx/app/Message.h>
+
+namespace {
+
+// A message of count fields of mixed types, one item each, as GUI events and replies hold them.
+YMessage
+MessageOf(int count)
+{
+	YMessage message(0x5f4d444e);
+	char name[32];
+	for (int i = 0; i < count; i++) {
+		snprintf(name, sizeof(name), "field %d", i);
+		switch (i % 4) {
+		case 0: message.AddInt32(name, i); break;
+		case 1: message.AddPoint(name, YPoint(i, -i)); break;
+		case 2: message.AddString(name, "a short string value"); break;
+		default: message.AddInt64(name, (int64)i << 32); break;
+		}
+	}
+	return message;
+}
+
+std::string
+FlatOf(const YMessage &message)
+{
+	std::string bytes(message.FlattenedSize(), '\0');
+	message.Flatten(&bytes[0], (uint32)bytes.size());
+	return bytes;
+}
+
+void
+BM_Flatten(benchmark::State &state)
+{
+	const YMessage message = MessageOf((int)state.range(0));
+	std::string buffer(message.FlattenedSize(), '\0');
+	for (auto _ : state) {
+		message.Flatten(&buffer[0], (uint32)buffer.size());
+		benchmark::DoNotOptimize(buffer.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)buffer.size());
+}
+
+void
+BM_Unflatten(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	YMessage message;
+	for (auto _ : state) {
+		message.Unflatten(bytes.data(), (uint32)bytes.size());
+		benchmark::DoNotOptimize(&message);
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
+void
+BM_MemcpyOfTheFlatBytes(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	std::string buffer(bytes.size(), '\0');
+	for (auto _ : state) {
+		memcpy(&buffer[0], bytes.data(), bytes.size());
+		benchmark::DoNotOptimize(buffer.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
+// Looks up every field in turn, so the cost is the average over positions.
+void
+BM_FindInt32(benchmark::State &state)
+{
+	const int count = (int)state.range(0);
+	YMessage message;
+	std::vector<std::string> names;
+	char name[32];
+	for (int i = 0; i < count; i++) {
+		snprintf(name, sizeof(name), "field %d", i);
+		names.push_back(name);
+		message.AddInt32(name, i);
+	}
+	size_t next = 0;
+	for (auto _ : state) {
+		int32 value;
+		benchmark::DoNotOptimize(message.FindInt32(names[next].c_str(), &value));
+		benchmark::DoNotOptimize(value);
+		if (++next == names.size())
+			next = 0;
+	}
+	state.SetItemsProcessed((int64_t)state.iterations());
+}
+
+}	// namespace
+
+BENCHMARK(BM_Flatten)->Arg(1)->Arg(16)->Arg(256);
+BENCHMARK(BM_Unflatten)->Arg(1)->Arg(16)->Arg(256);
+BENCHMARK(BM_MemcpyOfTheFlatBytes)->Arg(1)->Arg(16)->Arg(256);
+BENCHMARK(BM_FindInt32)->Arg(1)->Arg(8)->Arg(16)->Arg(256)->Arg(4096)->Arg(65536);

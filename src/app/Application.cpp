@@ -1,0 +1,269 @@
+// YApplication: its messaging part (registration, the loop on the calling thread, quitting,
+// the pulse runner).
+
+#include <yolxx/app/Application.h>
+
+#include <yolxx/app/AppDefs.h>
+#include <yolxx/app/Message.h>
+#include <yolxx/app/MessageQueue.h>
+#include <yolxx/app/MessageRunner.h>
+#include <yolxx/kernel/Semaphore.h>
+#include <yolxx/kernel/Thread.h>
+#include <yolxx/kernel/Time.h>
+#include <yolxx/support/Locker.h>
+#include <yolxx/support/Log.h>
+#include <yolxx/support/String.h>
+
+#include "app/FatalBox.h"
+#include "app/HandlerRegistry.h"
+#include "app/QueueCore.h"
+
+YApplication *yol_app = NULL;
+YMessenger yol_app_messenger;
+
+YList YApplication::sRunnerList;
+int64 YApplication::sRunnerMinimumInterval = 0;
+
+namespace {
+
+constexpr int64 kDefaultPulseRate = 500000;
+constexpr y_bigtime_t kRelockDelay = 5000;
+
+}	// namespace
+
+YApplication::YApplication(const char *signature, bool has_gui)
+	:
+	YLooper(signature, Y_NORMAL_PRIORITY),
+	fQuit(false),
+	fSignature(NULL),
+	fPulseRate(kDefaultPulseRate),
+	fPulseRunner(NULL)
+{
+	Init(signature, has_gui);
+}
+
+YApplication::YApplication(YMessage *archive)
+	:
+	YLooper((const char *)NULL, Y_DISPLAY_PRIORITY),
+	fQuit(false),
+	fSignature(NULL),
+	fPulseRate(kDefaultPulseRate),
+	fPulseRunner(NULL)
+{
+	Init(NULL, archive != NULL && archive->HasBool("yol:has_gui", 0));
+}
+
+YApplication::~YApplication()
+{
+	{
+		yol_operator_lock lock;
+		if (fThread != NULL && (fThreadId != yol_get_current_thread_id() || !fQuit)) {
+			YOL_ERROR("[APP]: Task must call \"PostMessage(Y_QUIT_REQUESTED)\" instead "
+				"\"delete\" to quit the application!!!");
+		}
+	}
+	yol_quit_all_loopers(true);
+	delete fPulseRunner;
+	fPulseRunner = NULL;
+	delete[] fSignature;
+	fSignature = NULL;
+
+	// Nothing may reach an application that is gone through yol_app. yol_app_messenger stays:
+	// other threads may be sending through it, and its sends now fail.
+	yol_operator_lock lock;
+	if (yol_app == this)
+		yol_app = NULL;
+}
+
+YArchivable *
+YApplication::Instantiate(YMessage *archive)
+{
+	if (!y_validate_instantiation(archive, "YApplication"))
+		return NULL;
+	return new YApplication(archive);
+}
+
+y_status_t
+YApplication::Archive(YMessage *archive, bool deep) const
+{
+	if (archive == NULL)
+		return Y_ERROR;
+	YLooper::Archive(archive, deep);
+	archive->AddString("class", "YApplication");
+	return Y_OK;
+}
+
+void
+YApplication::Init(const char *signature, bool)
+{
+	{
+		yol_operator_lock lock;
+		if (yol_app != NULL)
+			YOL_ERROR("[APP]: %s --- Another application running!", "Init");
+		if (signature != NULL)
+			fSignature = YStrdup(signature);
+		YMessage pulse(Y_PULSE);
+		fPulseRunner = new YMessageRunner(YMessenger(this), &pulse, fPulseRate, 0);
+		if (!fPulseRunner->IsValid()) {
+			delete fPulseRunner;
+			fPulseRunner = NULL;
+		}
+		yol_app = this;
+		yol_app_messenger = YMessenger(this);
+	}
+	// The clipboard and the graphics engine join here with the rest of the application.
+}
+
+yol_thread *
+YApplication::Run()
+{
+	{
+		yol_operator_lock lock;
+		if (fThread != NULL)
+			YOL_ERROR("[APP]: %s --- Thread must run only one time!", "Run");
+		int64 id = yol_get_current_thread_id();
+		yol_thread *thread = yol_open_thread(id);
+		if (thread == NULL)
+			thread = yol_create_thread_by_current_thread();
+		if (thread == NULL)
+			YOL_ERROR("[APP]: %s --- Unable to create thread!", "Run");
+		fThread = thread;
+		fThreadId = id;
+	}
+
+	Lock();
+	ReadyToRun();
+	while (!fQuit) {
+		YMessage *message = NextLooperMessage(Y_INFINITE_TIMEOUT);
+		if (message != NULL)
+			DispatchLooperMessage(message);
+		if (!fQuit) {
+			yol_queue_core *core = Core();
+			yol_queue_core_lock(core, Y_INFINITE_TIMEOUT);
+			YMessage *head = yol_queue_core_at(core, 0);
+			if (head != NULL && head->what == _QUIT_)
+				fQuit = true;
+			yol_queue_core_unlock(core);
+		}
+	}
+	fQuit = true;
+	Unlock();
+	return NULL;
+}
+
+void
+YApplication::Quit()
+{
+	if (CountLocks() <= 0)
+		YOL_ERROR("[APP]: %s --- Application must LOCKED before this call!", "Quit");
+	if (fThread == NULL)
+		YOL_ERROR("[APP]: %s --- Application isn't running!", "Quit");
+	if (fThreadId != yol_get_current_thread_id()) {
+		yol_fatal_box("[APP]: YApplication",
+			"Task must call \"PostMessage(Y_QUIT_REQUESTED)\" instead of",
+			"\"Quit()\" outside the looper!!!", false);
+	}
+	yol_close_sem(Core()->sem);
+	fQuit = true;
+}
+
+bool
+YApplication::QuitRequested()
+{
+	return yol_quit_all_loopers(false);
+}
+
+void
+YApplication::DispatchMessage(YMessage *message, YHandler *handler)
+{
+	if (fQuit || message == NULL)
+		return;
+	if (handler == NULL)
+		handler = PreferredHandler();
+	if (handler == NULL || handler->Looper() != this)
+		return;
+	if (message->what == Y_QUIT_REQUESTED && handler == this) {
+		if (QuitRequested())
+			Quit();
+		return;
+	}
+	if (message->what == Y_CURSOR_REQUEST && handler == this)
+		return;
+	YLooper::DispatchMessage(message, handler);
+}
+
+void
+YApplication::MessageReceived(YMessage *message)
+{
+	if (message != NULL && message->what == Y_PULSE)
+		Pulse();
+}
+
+void
+YApplication::ReadyToRun()
+{
+}
+
+void
+YApplication::Pulse()
+{
+}
+
+bool
+YApplication::yol_quit_all_loopers(bool force)
+{
+	YLocker *operatorLocker = yol_operator_locker();
+	for (;;) {
+		operatorLocker->Lock();
+		if (this != yol_app) {
+			operatorLocker->Unlock();
+			return false;
+		}
+		YLooper *looper = NULL;
+		for (int32 i = 0; i < sLooperList.CountItems(); i++) {
+			YLooper *candidate = static_cast<YLooper *>(sLooperList.ItemAt(i));
+			if (candidate != static_cast<YLooper *>(yol_app)) {
+				looper = candidate;
+				break;
+			}
+		}
+		if (looper == NULL) {
+			operatorLocker->Unlock();
+			return true;
+		}
+		if (!looper->Lock()) {
+			operatorLocker->Unlock();
+			y_snooze(kRelockDelay);
+			continue;
+		}
+		if (!force && !looper->QuitRequested()) {
+			looper->Unlock();
+			operatorLocker->Unlock();
+			return false;
+		}
+		sLooperList.RemoveItem(looper);
+		operatorLocker->Unlock();
+		looper->Quit();
+	}
+}
+
+const char *
+YApplication::Signature() const
+{
+	return fSignature;
+}
+
+int64
+YApplication::PulseRate() const
+{
+	return fPulseRunner != NULL ? fPulseRate : -1;
+}
+
+void
+YApplication::SetPulseRate(int64 rate)
+{
+	if (fPulseRunner == NULL || fPulseRunner->SetInterval(rate) != Y_OK)
+		return;
+	fPulseRate = rate;
+	fPulseRunner->SetCount(rate > 0 ? -1 : 0);
+}

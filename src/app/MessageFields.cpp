@@ -1,0 +1,472 @@
+// The ordered field store of YMessage with its name index.
+
+#include "app/MessageFields.h"
+
+#include <stdint.h>
+#include <time.h>
+
+#include <utility>
+
+#include "support/Alloc.h"
+
+using namespace yol_message;
+
+namespace yol_message {
+
+namespace {
+
+// Per-process, so names from untrusted bytes cannot be chosen to collide in the index.
+uint64
+HashSeed()
+{
+	static const uint64 seed = [] {
+		struct timespec now;
+		clock_gettime(CLOCK_MONOTONIC, &now);
+		uint64 value = (uint64)(uintptr_t)&now ^ ((uint64)(uintptr_t)&HashSeed << 16)
+			^ (uint64)now.tv_nsec * 0x9E3779B97F4A7C15ULL ^ (uint64)now.tv_sec;
+		return value | 1;
+	}();
+	return seed;
+}
+
+}	// namespace
+
+uint32
+HashName(const char *name, uint32 length)
+{
+	uint64 hash = HashSeed() ^ ((uint64)length * 0x9E3779B97F4A7C15ULL);
+	const uint8 *p = reinterpret_cast<const uint8 *>(name);
+	uint32 left = length;
+	for (; left > 8; p += 8, left -= 8) {
+		uint64 chunk;
+		memcpy(&chunk, p, 8);
+		hash = (hash ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+		hash ^= hash >> 31;
+	}
+	// The last bytes in whole loads (overlapping ones when short), the length being mixed in.
+	uint64 tail;
+	if (left == 8 || length > 8) {
+		memcpy(&tail, p + left - 8, 8);
+	} else if (left >= 4) {
+		uint32 low, high;
+		memcpy(&low, p, 4);
+		memcpy(&high, p + left - 4, 4);
+		tail = (uint64)low | (uint64)high << 32;
+	} else if (left > 0) {
+		tail = (uint64)p[0] | (uint64)p[left / 2] << 8 | (uint64)p[left - 1] << 16;
+	} else {
+		tail = 0;
+	}
+	hash = (hash ^ tail) * 0x94d049bb133111ebULL;
+	hash ^= hash >> 32;
+	hash *= 0xff51afd7ed558ccdULL;
+	hash ^= hash >> 29;
+	return (uint32)hash;
+}
+
+bool
+CopyAllowed(uint32 type, const void *data, uint32 size)
+{
+	if (size == 0)
+		return true;
+	if (size > kMaxItemSize)
+		return false;
+	switch (type) {
+	case Y_BOOL_TYPE:
+	case Y_INT8_TYPE:
+		return size == 1;
+	case Y_INT16_TYPE:
+		return size == 2;
+	case Y_INT32_TYPE:
+	case Y_FLOAT_TYPE:
+		return size == 4;
+	case Y_INT64_TYPE:
+	case Y_DOUBLE_TYPE:
+	case Y_POINT_TYPE:
+		return size == 8;
+	case Y_RECT_TYPE:
+		return size == 16;
+	case Y_STRING_TYPE:
+		return static_cast<const char *>(data)[size - 1] == '\0';
+	case Y_MESSENGER_TYPE: {
+		if (size != kMessengerItemSize)
+			return false;
+		uint32 inner;
+		memcpy(&inner, data, sizeof(inner));
+		return inner == kFlatMessengerSize;
+	}
+	default:
+		return true;
+	}
+}
+
+bool
+MakeCopiedItem(const void *data, uint32 size, Item *item)
+{
+	item->data = NULL;
+	item->size = size;
+	item->copied = true;
+	item->inlined = false;
+	if (size > 0) {
+		item->data = yol_malloc(size);
+		if (item->data == NULL)
+			return false;
+		memcpy(item->data, data, size);
+	}
+	return true;
+}
+
+void
+FreeItem(Item &item)
+{
+	if (item.copied && !item.inlined)
+		yol_free(item.data);
+	item.data = NULL;
+}
+
+}	// namespace yol_message
+
+namespace {
+
+inline bool
+SameName(const Field *field, const char *name, uint32 length, uint32 hash)
+{
+	return field->hash == hash && field->nameLength == length
+		&& memcmp(field->name, name, length) == 0;
+}
+
+void
+FreeField(Field *field)
+{
+	for (int32 i = 0; i < field->count; i++)
+		FreeItem(field->items[i]);
+	if (field->items != &field->first)
+		yol_free(field->items);
+	if (field->ownsName)
+		yol_free(field->name);
+	yol_free(field);
+}
+
+// Where the first item's bytes start in a field's block; aligned as malloc aligns.
+size_t
+InlineOffset(uint32 nameLength)
+{
+	const size_t align = alignof(max_align_t);
+	return (sizeof(Field) + nameLength + 1 + align - 1) / align * align;
+}
+
+// The item a NewItem describes; for a copy that is not inlined, its own block.
+bool
+MakeStoredItem(const NewItem &item, void *inlineBytes, Item *stored)
+{
+	if (!item.copy) {
+		stored->data = const_cast<void *>(item.bytes);
+		stored->size = sizeof(void *);
+		stored->copied = false;
+		stored->inlined = false;
+		return true;
+	}
+	if (item.block != NULL) {
+		stored->data = item.block;
+		stored->size = item.size;
+		stored->copied = true;
+		stored->inlined = false;
+		return true;
+	}
+	if (inlineBytes != NULL) {
+		CopyBytes(inlineBytes, item.bytes, item.size);
+		stored->data = inlineBytes;
+		stored->size = item.size;
+		stored->copied = true;
+		stored->inlined = true;
+		return true;
+	}
+	return MakeCopiedItem(item.bytes, item.size, stored);
+}
+
+}	// namespace
+
+Field *
+YMessage::FindField(const char *name) const
+{
+	if (name == NULL)
+		return NULL;
+	const size_t length = strlen(name);
+	if (length > UINT32_MAX)
+		return NULL;
+	return FindField(name, (uint32)length, HashName(name, (uint32)length));
+}
+
+Field *
+YMessage::FindField(const char *name, uint32 length, uint32 hash) const
+{
+	if (fIndex != NULL) {
+		for (uint32 slot = hash & fIndexMask;; slot = (slot + 1) & fIndexMask) {
+			const uint32 entry = fIndex[slot];
+			if (entry == 0)
+				return NULL;
+			Field *field = fFields[entry - 1];
+			if (SameName(field, name, length, hash))
+				return field;
+		}
+	}
+	for (int32 i = 0; i < fFieldCount; i++) {
+		if (SameName(fFields[i], name, length, hash))
+			return fFields[i];
+	}
+	return NULL;
+}
+
+int32
+YMessage::FieldPosition(const Field *field) const
+{
+	if (fIndex != NULL) {
+		for (uint32 slot = field->hash & fIndexMask;; slot = (slot + 1) & fIndexMask) {
+			const uint32 entry = fIndex[slot];
+			if (entry == 0)
+				break;
+			if (fFields[entry - 1] == field)
+				return (int32)(entry - 1);
+		}
+	}
+	for (int32 i = 0; i < fFieldCount; i++) {
+		if (fFields[i] == field)
+			return i;
+	}
+	return -1;
+}
+
+Item *
+YMessage::FindItem(const char *name, uint32 type, int32 index) const
+{
+	Field *field = FindField(name);
+	if (field == NULL || field->type != type || index < 0 || index >= field->count)
+		return NULL;
+	return &field->items[index];
+}
+
+void
+YMessage::RebuildIndex()
+{
+	yol_free(fIndex);
+	fIndex = NULL;
+	fIndexMask = 0;
+	if (fFieldCount <= kLinearFields)
+		return;
+	// A quarter full after the rebuild, so growing stays rare; at most half full before the next.
+	uint32 slots = 16;
+	while (slots < (uint32)fFieldCount * 4 && slots < 0x80000000u)
+		slots <<= 1;
+	uint32 *index = static_cast<uint32 *>(yol_malloc(sizeof(uint32) * (size_t)slots));
+	if (index == NULL)
+		return;
+	memset(index, 0, sizeof(uint32) * (size_t)slots);
+	fIndex = index;
+	fIndexMask = slots - 1;
+	for (int32 i = 0; i < fFieldCount; i++) {
+		uint32 slot = fFields[i]->hash & fIndexMask;
+		while (fIndex[slot] != 0)
+			slot = (slot + 1) & fIndexMask;
+		fIndex[slot] = (uint32)i + 1;
+	}
+}
+
+void
+YMessage::IndexField(int32 position)
+{
+	if (fIndex == NULL || (uint64)fFieldCount * 2 > (uint64)fIndexMask + 1) {
+		if (fFieldCount > kLinearFields)
+			RebuildIndex();
+		return;
+	}
+	uint32 slot = fFields[position]->hash & fIndexMask;
+	while (fIndex[slot] != 0)
+		slot = (slot + 1) & fIndexMask;
+	fIndex[slot] = (uint32)position + 1;
+}
+
+bool
+YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
+	const NewItem &item)
+{
+	Field *field = FindField(name, length, hash);
+	if (field != NULL) {
+		if (field->type != type)
+			return false;
+		if (field->count == field->capacity) {
+			if (field->capacity > INT32_MAX / 2)
+				return false;
+			const int32 capacity = field->capacity * 2;
+			Item *items;
+			if (field->items == &field->first) {
+				items = static_cast<Item *>(yol_malloc(sizeof(Item) * (size_t)capacity));
+				if (items != NULL)
+					items[0] = field->first;
+			} else {
+				items = static_cast<Item *>(
+					yol_realloc(field->items, sizeof(Item) * (size_t)capacity));
+			}
+			if (items == NULL)
+				return false;
+			field->items = items;
+			field->capacity = capacity;
+		}
+		Item stored;
+		if (!MakeStoredItem(item, NULL, &stored))
+			return false;
+		field->items[field->count++] = stored;
+		fFlatSize += RecordSize(length, stored);
+		return true;
+	}
+
+	if (fFieldCount == fFieldCapacity) {
+		if (fFieldCapacity > INT32_MAX / 2)
+			return false;
+		const int32 capacity = fFieldCapacity == 0 ? 4 : fFieldCapacity * 2;
+		Field **fields = static_cast<Field **>(
+			yol_realloc(fFields, sizeof(Field *) * (size_t)capacity));
+		if (fields == NULL)
+			return false;
+		fFields = fields;
+		fFieldCapacity = capacity;
+	}
+	const bool inlined = item.copy && item.block == NULL && item.size > 0
+		&& item.size <= kInlineLimit;
+	const size_t blockSize = inlined ? InlineOffset(length) + item.size : sizeof(Field) + length + 1;
+	field = static_cast<Field *>(yol_malloc(blockSize));
+	if (field == NULL)
+		return false;
+	char *block = reinterpret_cast<char *>(field);
+	if (!MakeStoredItem(item, inlined ? block + InlineOffset(length) : NULL, &field->first)) {
+		yol_free(field);
+		return false;
+	}
+	field->hash = hash;
+	field->nameLength = length;
+	field->type = type;
+	field->count = 1;
+	field->capacity = 1;
+	field->ownsName = false;
+	field->name = block + sizeof(Field);
+	CopyBytes(field->name, name, length);
+	field->name[length] = '\0';
+	field->items = &field->first;
+	fFields[fFieldCount++] = field;
+	IndexField(fFieldCount - 1);
+	fFlatSize += RecordSize(length, field->first);
+	return true;
+}
+
+bool
+YMessage::RenameField(Field *field, const char *name, uint32 length)
+{
+	char *copy = static_cast<char *>(yol_malloc((size_t)length + 1));
+	if (copy == NULL)
+		return false;
+	memcpy(copy, name, length);
+	copy[length] = '\0';
+	if (field->ownsName)
+		yol_free(field->name);
+	fFlatSize = fFlatSize - (uint64)field->nameLength * (uint64)field->count
+		+ (uint64)length * (uint64)field->count;
+	field->name = copy;
+	field->ownsName = true;
+	field->nameLength = length;
+	field->hash = HashName(name, length);
+	RebuildIndex();
+	return true;
+}
+
+void
+YMessage::RemoveItemAt(Field *field, int32 index)
+{
+	if (field->count == 1) {
+		RemoveField(FieldPosition(field));
+		return;
+	}
+	Item &item = field->items[index];
+	fFlatSize -= RecordSize(field->nameLength, item);
+	FreeItem(item);
+	memmove(&field->items[index], &field->items[index + 1],
+		sizeof(Item) * (size_t)(field->count - index - 1));
+	field->count--;
+}
+
+void
+YMessage::RemoveField(int32 position)
+{
+	Field *field = fFields[position];
+	for (int32 i = 0; i < field->count; i++)
+		fFlatSize -= RecordSize(field->nameLength, field->items[i]);
+	FreeField(field);
+	memmove(&fFields[position], &fFields[position + 1],
+		sizeof(Field *) * (size_t)(fFieldCount - position - 1));
+	fFieldCount--;
+	RebuildIndex();
+}
+
+void
+YMessage::MakeEmpty()
+{
+	for (int32 i = 0; i < fFieldCount; i++)
+		FreeField(fFields[i]);
+	yol_free(fFields);
+	yol_free(fIndex);
+	fFields = NULL;
+	fFieldCount = 0;
+	fFieldCapacity = 0;
+	fIndex = NULL;
+	fIndexMask = 0;
+	fFlatSize = kHeaderSize;
+}
+
+void
+YMessage::ReserveFields(int32 count)
+{
+	if (fFields != NULL || count <= 0)
+		return;
+	Field **fields = static_cast<Field **>(yol_malloc(sizeof(Field *) * (size_t)count));
+	if (fields != NULL) {
+		fFields = fields;
+		fFieldCapacity = count;
+	}
+}
+
+void
+YMessage::CopyFieldsFrom(const YMessage &other)
+{
+	ReserveFields(other.fFieldCount);
+	for (int32 i = 0; i < other.fFieldCount; i++) {
+		const Field *field = other.fFields[i];
+		for (int32 k = 0; k < field->count; k++) {
+			const Item &item = field->items[k];
+			const NewItem copy = {item.data, item.size, item.copied, NULL};
+			// An item that finds no memory is left out: assignment cannot fail.
+			InsertItem(field->Name(), field->nameLength, field->hash, field->type, copy);
+		}
+	}
+}
+
+void
+YMessage::SwapFields(YMessage &other)
+{
+	std::swap(fFields, other.fFields);
+	std::swap(fFieldCount, other.fFieldCount);
+	std::swap(fFieldCapacity, other.fFieldCapacity);
+	std::swap(fIndex, other.fIndex);
+	std::swap(fIndexMask, other.fIndexMask);
+	std::swap(fFlatSize, other.fFlatSize);
+}
+
+bool
+YMessage::ReplaceItem(const char *name, uint32 type, int32 index, const Item &item)
+{
+	Item *old = FindItem(name, type, index);
+	if (old == NULL)
+		return false;
+	const uint32 nameLength = FindField(name)->nameLength;
+	fFlatSize = fFlatSize - RecordSize(nameLength, *old) + RecordSize(nameLength, item);
+	FreeItem(*old);
+	*old = item;
+	return true;
+}

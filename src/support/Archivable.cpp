@@ -1,0 +1,55 @@
+// YArchivable and the archive check every class's Instantiate makes.
+
+#include <yolxx/support/Archivable.h>
+
+#include <string.h>
+
+#include <yolxx/app/Message.h>
+#include <yolxx/support/Log.h>
+
+namespace {
+
+const char *const kClassField = "class";
+
+}	// namespace
+
+YArchivable::YArchivable()
+{
+}
+
+YArchivable::YArchivable(YMessage *)
+{
+}
+
+YArchivable::~YArchivable()
+{
+}
+
+y_status_t
+YArchivable::Archive(YMessage *archive, bool) const
+{
+	if (archive == NULL)
+		return Y_ERROR;
+	archive->AddString(kClassField, "YArchivable");
+	return Y_OK;
+}
+
+YArchivable *
+YArchivable::Instantiate(YMessage *)
+{
+	YOL_ERROR("[SUPPORT]: %s --- Can't instantiate a \"YArchivable\"", "Instantiate");
+}
+
+bool
+y_validate_instantiation(YMessage *archive, const char *class_name)
+{
+	if (archive == NULL || class_name == NULL || class_name[0] == '\0')
+		return false;
+	const int32 count = archive->CountItems(kClassField, Y_STRING_TYPE);
+	for (int32 i = 0; i < count; i++) {
+		const char *name;
+		if (archive->FindString(kClassField, i, &name) && strcmp(name, class_name) == 0)
+			return true;
+	}
+	return false;
+}
