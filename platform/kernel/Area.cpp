@@ -29,7 +29,7 @@ bool valid_size(size_t size)
 	return size != 0 && size % B_PAGE_SIZE == 0 && size <= ((size_t)1 << 40);
 }
 
-// Maps a segment as the address specification asks; MAP_FAILED when it cannot.
+// Maps a segment where the address rule asks; MAP_FAILED when it cannot.
 void *map_segment(int fd, size_t size, uint32_t protection, uint32_t spec, void *hint)
 {
 	int flags = MAP_SHARED;
