@@ -113,6 +113,29 @@ private:
 	uint32 fLeft;
 };
 
+// Types whose typed Find reads through an item's data: kept in flat bytes, their pointer would be
+// followed, and a header's team is only what the writer claims.
+bool
+ReadThroughType(uint32 type)
+{
+	switch (type) {
+	case Y_BOOL_TYPE:
+	case Y_INT8_TYPE:
+	case Y_INT16_TYPE:
+	case Y_INT32_TYPE:
+	case Y_INT64_TYPE:
+	case Y_FLOAT_TYPE:
+	case Y_DOUBLE_TYPE:
+	case Y_STRING_TYPE:
+	case Y_POINT_TYPE:
+	case Y_RECT_TYPE:
+	case Y_MESSAGE_TYPE:
+		return true;
+	default:
+		return false;
+	}
+}
+
 // The item of one record's data, or false when the record is refused.
 bool
 ReadItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromThisTeam,
@@ -126,7 +149,7 @@ ReadItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromTh
 		return CopyAllowed(type, data, length);
 	}
 	// A kept pointer means something only in the process that wrote it.
-	if (!fromThisTeam || (length != 4 && length != 8))
+	if (!fromThisTeam || (length != 4 && length != 8) || ReadThroughType(type))
 		return false;
 	const uint64 value = length == 4 ? Read32(data) : Read64(data);
 	if (value == 0 || value > UINTPTR_MAX)

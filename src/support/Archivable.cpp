@@ -45,10 +45,17 @@ y_validate_instantiation(YMessage *archive, const char *class_name)
 {
 	if (archive == NULL || class_name == NULL || class_name[0] == '\0')
 		return false;
+	// The item's whole length counts: a stored "YHandler\0X" does not name "YHandler".
+	const size_t length = strlen(class_name) + 1;
 	const int32 count = archive->CountItems(kClassField, Y_STRING_TYPE);
 	for (int32 i = 0; i < count; i++) {
-		const char *name;
-		if (archive->FindString(kClassField, i, &name) && strcmp(name, class_name) == 0)
+		const void *name;
+		int32 size;
+		if (!archive->FindData(kClassField, Y_STRING_TYPE, i, &name, &size) || name == NULL)
+			continue;
+		// A kept pointer (size -1) is this process's own string.
+		if (size < 0 ? strcmp(static_cast<const char *>(name), class_name) == 0
+				: (size_t)size == length && memcmp(name, class_name, length) == 0)
 			return true;
 	}
 	return false;

@@ -421,6 +421,10 @@ MalformedInputs()
 		{"kept pointer of five bytes", FlatBuilder().PointerRecord("p", 0x1000, 5).Build(mine), -1, true},
 		{"kept pointer of no bytes", FlatBuilder().PointerRecord("p", 0, 0).Build(mine), -1, true},
 		{"kept NULL pointer", FlatBuilder().PointerRecord("p", 0, 8).Build(mine), -1, true},
+		{"kept LONG", single("a", Y_INT32_TYPE, 0, std::string(8, '\x10'), mine), -1, true},
+		{"kept RECT", single("a", Y_RECT_TYPE, 0, std::string(8, '\x10'), mine), -1, true},
+		{"kept string", single("a", Y_STRING_TYPE, 0, std::string(4, '\x10'), mine), -1, true},
+		{"kept message", single("a", Y_MESSAGE_TYPE, 0, std::string(8, '\x10'), mine), -1, true},
 		{"name with a NUL inside", single(std::string("a\0b", 3), Y_INT32_TYPE, 1, Int32Bytes(1), foreign), -1, true},
 		{"second type under a name", FlatBuilder().Record("a", Y_INT32_TYPE, 1, Int32Bytes(1))
 			.Record("a", Y_STRING_TYPE, 1, std::string("x\0", 2)).Build(foreign), -1, false},

@@ -89,6 +89,11 @@ TEST(Archivable, ValidationMatchesWholeNamesOnly)
 		EXPECT_EQ(y_validate_instantiation(&archive, c.name), c.valid);
 	}
 	EXPECT_FALSE(y_validate_instantiation(NULL, "YHandler"));
+
+	// A stored name with bytes after a NUL inside is another name, not its first part.
+	YMessage padded;
+	padded.AddData("class", Y_STRING_TYPE, "YHandler\0X", 11, true);
+	EXPECT_FALSE(y_validate_instantiation(&padded, "YHandler"));
 }
 
 TEST(Archivable, ValidationNeedsAClassField)

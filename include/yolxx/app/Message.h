@@ -231,7 +231,8 @@ public:
 	bool Flatten(char *buffer, uint32 size) const;
 	// Takes what, fields and the routing the header carries (target and reply address only from
 	// this team; never a reply port) from exactly the header's total bytes, which must lie within
-	// size. Either the whole message is read or nothing changes; the bytes may be anything.
+	// size. Either the whole message is read or nothing changes; the bytes may be anything. Kept
+	// pointers come back only from this team, and only for types no typed Find reads through.
 	bool Unflatten(const char *data, uint32 size);
 
 	uint32 what;
