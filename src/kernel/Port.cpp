@@ -180,11 +180,22 @@ void release_lock(yol_port *port)
 
 // ---- header and slots, under the port lock
 
-// Whether the header can be used: the capacity the handle was made with, a count within it.
+// More threads than the system can run: a waiting counter above it was written by someone else,
+// and releasing a semaphore by it would hand out wake-ups that keep waiters busy for ever.
+constexpr int64 kMostWaiting = 1 << 22;
+
+bool waiting_holds(int64 waiting)
+{
+	return waiting >= 0 && waiting <= kMostWaiting;
+}
+
+// Whether the header can be used: the capacity the handle was made with, a count within it,
+// waiting counters a system could have.
 bool header_holds(yol_port *port)
 {
 	int32 count = port->header->count.Get();
-	return port->header->capacity.Get() == port->capacity && count >= 0 && count <= port->capacity;
+	return port->header->capacity.Get() == port->capacity && count >= 0 && count <= port->capacity
+		&& waiting_holds(port->header->readers.Get()) && waiting_holds(port->header->writers.Get());
 }
 
 void drop_share(void *context, int32 kind, int64 count)
@@ -219,14 +230,16 @@ void add_waiting(yol_port *port, int32 kind, int64 delta)
 void wake_waiting(yol_port *port, int32 kind)
 {
 	int64 waiting = waiting_counter(port, kind).Get();
+	if (waiting > kMostWaiting)
+		waiting = kMostWaiting;
 	if (waiting > 0)
 		yol_release_sem_etc(kind == yol_shared::kShareReaders ? port->readers : port->writers,
 			waiting, 0);
 }
 
-void store(yol_port *port, int32 code, const void *buffer, size_t size)
+// The count is the one read that was checked: shared memory can change between two reads.
+void store(yol_port *port, int32 count, int32 code, const void *buffer, size_t size)
 {
-	int32 count = port->header->count.Get();
 	PortSlot &slot = port->slots[count];
 	slot.code.Set(code);
 	slot.size.Set((uint32)size);
@@ -245,9 +258,8 @@ uint32 slot_bytes(const PortSlot &slot)
 }
 
 // Takes the oldest message; false when its size does not hold.
-bool take(yol_port *port, int32 *code, void *buffer, size_t size)
+bool take(yol_port *port, int32 count, int32 *code, void *buffer, size_t size)
 {
-	int32 count = port->header->count.Get();
 	PortSlot *slots = port->slots;
 	uint32 length = slots[0].size.Get();
 	if (length > yol_shared::kPortMaxMessage)
@@ -295,8 +307,9 @@ public:
 			*result = Y_ERROR;
 			return Try::kDone;
 		}
-		if (port->header->count.Get() < port->capacity) {
-			store(port, fCode, fBuffer, fSize);
+		int32 count = port->header->count.Get();
+		if (count >= 0 && count < port->capacity) {
+			store(port, count, fCode, fBuffer, fSize);
 			*result = Y_OK;
 			return Try::kDone;
 		}
@@ -320,12 +333,13 @@ public:
 
 	Try Attempt(yol_port *port, y_status_t *result)
 	{
-		if (port->header->count.Get() > 0) {
+		int32 count = port->header->count.Get();
+		if (count > 0 && count <= port->capacity) {
 			uint32 length = port->slots[0].size.Get();
 			if (fPeek)
 				*result = length <= yol_shared::kPortMaxMessage ? (y_status_t)length : Y_ERROR;
 			else
-				*result = take(port, fCode, fBuffer, fSize) ? Y_OK : Y_ERROR;
+				*result = take(port, count, fCode, fBuffer, fSize) ? Y_OK : Y_ERROR;
 			return Try::kDone;
 		}
 		if (port->header->closed != 0) {
@@ -379,6 +393,12 @@ y_status_t transfer(yol_port *port, Side &side, uint32 flags, int64 timeout)
 		}
 		if (side.Attempt(port, &result) == Try::kDone)
 			break;
+		// Wake-ups can outnumber the waiters (a release by the waiting count while some of them
+		// were already awake): one that found nothing must not carry a waiter past its time.
+		if (!d.unlimited && yol_real_time_clock_usecs() >= d.deadline) {
+			result = Y_TIMED_OUT;
+			break;
+		}
 		poll_others(port, sem);
 	}
 	if (header_holds(port))
@@ -507,7 +527,9 @@ yol_port *yol_open_port(const char *name)
 	int32 count = header->count.Get();
 	bool holds = capacity >= 1 && capacity <= yol_shared::kPortMaxCapacity
 		&& info.size >= yol_shared::port_body_size(capacity) + sizeof(PortTail) && count >= 0
-		&& count <= capacity && strncmp(header->name, name, sizeof(header->name)) == 0;
+		&& count <= capacity && waiting_holds(header->readers.Get())
+		&& waiting_holds(header->writers.Get())
+		&& strncmp(header->name, name, sizeof(header->name)) == 0;
 	if (!holds) {
 		yol_delete_area(area);
 		free_handle(port);

@@ -464,7 +464,7 @@ TEST(NamedPort, SlotsHaveTheSharedLayout)
 
 TEST(NamedPort, ABrokenHeaderGivesErrorsNotStrayAccesses)
 {
-	enum What { kCapacity, kCount, kSize };
+	enum What { kCapacity, kCount, kSize, kReaders, kWriters };
 	struct Case {
 		What what;
 		int64 value;
@@ -472,18 +472,23 @@ TEST(NamedPort, ABrokenHeaderGivesErrorsNotStrayAccesses)
 		{kCapacity, 0}, {kCapacity, 301}, {kCapacity, 4}, {kCapacity, -7},
 		{kCount, -1}, {kCount, 3}, {kCount, 0x7fffffff},
 		{kSize, 4097}, {kSize, 0xffffffff},
+		// More waiters than threads: releasing by them would flood the semaphores.
+		{kReaders, (1 << 22) + 1}, {kReaders, 0x7fffffffffffffff}, {kReaders, -1},
+		{kWriters, (1 << 22) + 1}, {kWriters, -0x7fffffffffffffff - 1},
 	};
 	for (const Case &c : cases) {
 		yol_port *port = yol_create_port(2, "broken", 0);
-		ASSERT_NE(port, nullptr);
+		ASSERT_NE(port, nullptr) << c.what << " " << c.value;
 		ASSERT_EQ(write_text(port, 1, "message", 0), Y_OK);
 		HeaderView view("broken");
 		if (c.what == kCapacity)
 			view.Header()->capacity.Set((int32)c.value);
 		else if (c.what == kCount)
 			view.Header()->count.Set((int32)c.value);
-		else
+		else if (c.what == kSize)
 			view.Slots()[0].size.Set((uint32)c.value);
+		else
+			(c.what == kReaders ? view.Header()->readers : view.Header()->writers).Set(c.value);
 		int32 code;
 		char buffer[16];
 		EXPECT_EQ(yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 0),
@@ -494,8 +499,44 @@ TEST(NamedPort, ABrokenHeaderGivesErrorsNotStrayAccesses)
 			EXPECT_EQ(yol_port_count(port), Y_ERROR);
 			EXPECT_EQ(yol_close_port(port), Y_ERROR);
 			// Opening checks the header too.
-			Captured([&] { EXPECT_EQ(yol_open_port("broken"), nullptr); });
+			yol_port *opened = NULL;
+			Captured([&] { opened = yol_open_port("broken"); });
+			EXPECT_EQ(opened, nullptr) << c.what << " " << c.value;
+			if (opened != NULL)
+				yol_delete_port(opened);
 		}
 		EXPECT_EQ(yol_delete_port(port), Y_OK);
 	}
+}
+
+TEST(NamedPort, SurplusWakeUpsDoNotCarryAReaderPastItsTimeOut)
+{
+	yol_port *port = yol_create_port(1, "surplus", 0);
+	ASSERT_NE(port, nullptr);
+	{
+		// As many waiters as a system could have, recorded by someone else: every write below
+		// releases the readers' semaphore by all of them although nobody sleeps on it.
+		HeaderView view("surplus");
+		view.Header()->readers.Set((1 << 22) - 10);
+	}
+	int32 code;
+	for (int i = 0; i < 25; i++) {
+		ASSERT_EQ(write_text(port, 1, "a", 0), Y_OK);
+		ASSERT_EQ(read_text(port, &code), "a");
+	}
+	std::atomic<bool> done{false};
+	std::atomic<y_status_t> result{1};
+	std::thread reader([&] {
+		char buffer[4];
+		result = yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT,
+			100000);
+		done = true;
+	});
+	bool inTime = HoldsWithin(3 * kSecond, [&] { return done.load(); });
+	if (!inTime)
+		yol_close_port(port);	// ends the reader
+	reader.join();
+	EXPECT_TRUE(inTime);
+	EXPECT_EQ(result.load(), Y_TIMED_OUT);
+	EXPECT_EQ(yol_delete_port(port), Y_OK);
 }
