@@ -49,39 +49,36 @@ namespace {
 
 void free_record(yol_thread_record *record);
 
-// The thread list, made at library load; at unload the records still in it are reported.
+// The thread list, made at library load and never destroyed: threads may still be ending (running
+// their exit callbacks, which use it) while the process runs its static destructors.
 struct ThreadList {
 	YSimpleLocker locker{false};
 	YList records;	// yol_thread_record *, newest first
-
-	~ThreadList()
-	{
-		if (!locker.Lock())
-			return;
-		for (int32 i = 0; i < records.CountItems(); i++) {
-			yol_thread_record *record = static_cast<yol_thread_record *>(records.ItemAt(i));
-			YOL_WARNING("[KERNEL]: Thread %I64i leaked.", record->id);
-			// A thread still running keeps its record: freeing it would pull the memory from
-			// under that thread while the process exits.
-			if (record->running && !record->adopted)
-				continue;
-			for (int32 k = 0; k < record->handles.CountItems(); k++)
-				delete static_cast<yol_thread *>(record->handles.ItemAt(k));
-			record->handles.MakeEmpty();
-			free_record(record);
-		}
-		records.MakeEmpty();
-		locker.Unlock();
-	}
 };
 
 ThreadList &thread_list()
 {
-	static ThreadList sList;
-	return sList;
+	static ThreadList *sList = new ThreadList;
+	return *sList;
 }
 
 ThreadList &sLoadTimeList = thread_list();
+
+// At unload the records still listed are reported. They are not freed: a thread that has just
+// ended may still be inside its exit callbacks, using its record.
+struct ThreadLeakReport {
+	~ThreadLeakReport()
+	{
+		ThreadList &list = thread_list();
+		if (!list.locker.Lock())
+			return;
+		for (int32 i = 0; i < list.records.CountItems(); i++) {
+			yol_thread_record *record = static_cast<yol_thread_record *>(list.records.ItemAt(i));
+			YOL_WARNING("[KERNEL]: Thread %I64i leaked.", record->id);
+		}
+		list.locker.Unlock();
+	}
+} sLeakReport;
 
 void lock_record(yol_thread_record *record)
 {
