@@ -355,7 +355,11 @@ YLooper::PostMessage(const YMessage *message, YHandler *handler, YHandler *reply
 		: Y_MAXUINT64;
 	uint64 replyToken = reply_to != NULL ? reply_to->fToken.load(std::memory_order_relaxed)
 		: Y_MAXUINT64;
-	return Enqueue(core, copy, copy, handlerToken, replyToken, Y_INFINITE_TIMEOUT);
+	// The looper may be deleted by its thread while this post is still waking it.
+	yol_queue_core_acquire(core);
+	y_status_t status = Enqueue(core, copy, copy, handlerToken, replyToken, Y_INFINITE_TIMEOUT);
+	yol_queue_core_release(core);
+	return status;
 }
 
 y_status_t
@@ -385,7 +389,10 @@ YLooper::_PostMessage(const YMessage *message, uint64 handler_token, uint64 repl
 	yol_queue_core *core = Core();
 	if (core == NULL || message == NULL)
 		return Y_ERROR;
-	return Enqueue(core, NULL, message, handler_token, reply_token, timeout);
+	yol_queue_core_acquire(core);
+	y_status_t status = Enqueue(core, NULL, message, handler_token, reply_token, timeout);
+	yol_queue_core_release(core);
+	return status;
 }
 
 y_status_t

@@ -319,7 +319,12 @@ YMessenger::SendMessage(const YMessage *message, YMessage *reply, y_bigtime_t de
 
 	y_status_t status = _SendMessage(&copy, Y_MAXUINT64, delivery_timeout);
 	if (status == Y_OK) {
-		YMessage *answer = _GetMessageFromPort(port, Y_RELATIVE_TIMEOUT, reply_timeout, &status);
+		// The receiver may need the handler-operator locker before it can answer.
+		YMessage *answer;
+		{
+			yol_operator_levels_released released;
+			answer = _GetMessageFromPort(port, Y_RELATIVE_TIMEOUT, reply_timeout, &status);
+		}
 		if (answer != NULL) {
 			*reply = *answer;
 			delete answer;

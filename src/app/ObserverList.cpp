@@ -20,10 +20,19 @@ CodeItem(uint32 what)
 	return reinterpret_cast<void *>(static_cast<uintptr_t>(what));
 }
 
+// By index: code 0 is stored as a NULL item, which the item-based list calls refuse.
 inline bool
 HasCode(const YList &codes, uint32 what)
 {
-	return codes.HasItem(CodeItem(what));
+	return codes.IndexOf(CodeItem(what)) >= 0;
+}
+
+inline void
+RemoveCode(YList &codes, uint32 what)
+{
+	int32 index = codes.IndexOf(CodeItem(what));
+	if (index >= 0)
+		codes.RemoveItem(index);
 }
 
 }	// namespace
@@ -83,7 +92,7 @@ _YObserverList::StartWatching(const YMessenger &messenger, uint32 what)
 	}
 
 	if (watchAll >= 0) {
-		static_cast<Entry *>(fWatchAll.ItemAt(watchAll))->codes.RemoveItem(CodeItem(what));
+		RemoveCode(static_cast<Entry *>(fWatchAll.ItemAt(watchAll))->codes, what);
 		return Y_OK;
 	}
 	if (perCode >= 0) {
@@ -126,7 +135,7 @@ _YObserverList::StopWatching(const YMessenger &messenger, uint32 what)
 	}
 	if (perCode >= 0) {
 		Entry *entry = static_cast<Entry *>(fPerCode.ItemAt(perCode));
-		entry->codes.RemoveItem(CodeItem(what));
+		RemoveCode(entry->codes, what);
 		if (entry->codes.IsEmpty())
 			DeleteEntry(static_cast<Entry *>(fPerCode.RemoveItem(perCode)));
 	}

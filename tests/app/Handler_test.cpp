@@ -431,6 +431,28 @@ TEST(Observers, PerCodeObserversWatchOnlyTheirCodes)
 	looper->Quit();
 }
 
+TEST(Observers, CodeZeroIsWatchedExcludedAndStoppedLikeAnyOther)
+{
+	YLooper *looper = new YLooper("observer");
+	YHandler subject;
+	looper->Lock();
+	YMessenger observer(looper, nullptr, nullptr);
+	EXPECT_EQ(subject.StartWatching(observer, 0), Y_OK);
+	EXPECT_TRUE(subject.IsWatched(0));
+	EXPECT_FALSE(subject.IsWatched(kNote));
+	EXPECT_EQ(subject.StopWatching(observer, 0), Y_OK);
+	EXPECT_FALSE(subject.IsWatched(0));
+	EXPECT_FALSE(subject.IsWatched());
+
+	EXPECT_EQ(subject.StartWatchingAll(observer), Y_OK);
+	EXPECT_EQ(subject.StopWatching(observer, 0), Y_OK);
+	EXPECT_FALSE(subject.IsWatched(0));
+	EXPECT_TRUE(subject.IsWatched(kNote));
+	EXPECT_EQ(subject.StartWatching(observer, 0), Y_OK);
+	EXPECT_TRUE(subject.IsWatched(0));
+	looper->Quit();
+}
+
 TEST(Observers, NoticesCarryBothCodesAndDeadObserversAreDropped)
 {
 	RecordingLooper *watcher = new RecordingLooper("watcher");

@@ -133,6 +133,43 @@ TEST(MessagingStress, PostsRacingQuitAndLooperChurnFailCleanly)
 	}
 }
 
+TEST(MessagingStress, APostThroughTheLooperPointerOutlivesTheLooperQuittingOnIt)
+{
+	// The last post of each poster makes the looper quit itself: its thread may delete the
+	// looper while the post is still waking it.
+	const int kRounds = 120 / kScale, kLoopers = 4, kBurst = 40;
+	constexpr uint32 kLast = Code("last");
+	std::atomic<int> deleted{0};
+	std::atomic<int> failed{0};
+	for (int round = 0; round < kRounds; round++) {
+		std::vector<std::thread> posters;
+		for (int l = 0; l < kLoopers; l++) {
+			RecordingLooper *looper = new RecordingLooper("self-quitting", &deleted);
+			looper->fAction = [](RecordingLooper *self, YMessage *message) {
+				if (message->what == kLast)
+					self->PostMessage(Y_QUIT_REQUESTED);
+			};
+			ASSERT_NE(looper->Run(), nullptr);
+			posters.emplace_back([looper, &failed] {
+				for (int i = 0; i < kBurst; i++) {
+					if (looper->PostMessage(kData) != Y_OK)
+						failed++;
+				}
+				if (looper->PostMessage(kLast) != Y_OK)
+					failed++;
+			});
+		}
+		for (std::thread &poster : posters)
+			poster.join();
+		auto deadline = Deadline();
+		while (deleted.load() < (round + 1) * kLoopers
+			&& std::chrono::steady_clock::now() < deadline)
+			std::this_thread::yield();
+		ASSERT_EQ(deleted.load(), (round + 1) * kLoopers);
+	}
+	EXPECT_EQ(failed.load(), 0);
+}
+
 TEST(MessagingStress, SynchronousSendersReturnWhenTheirTargetDiesOrTimesOut)
 {
 	const int kSenders = 4;

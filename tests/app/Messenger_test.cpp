@@ -212,6 +212,26 @@ TEST_F(Target, SynchronousSendGetsTheReply)
 	EXPECT_STREQ(text, "hello");
 }
 
+TEST_F(Target, SynchronousSendWaitsForTheReplyWithoutTheHandlerOperatorLocker)
+{
+	// The receiver needs the locker (CurrentMessage asks for the serving thread) to answer.
+	answer = [this](YMessage *message) {
+		YMessage reply(looper->CurrentMessage() == message ? kAnswer : Code("lost"));
+		message->SendReply(&reply);
+	};
+	YLocker *locker = yol_get_handler_operator_locker();
+	locker->Lock();
+	locker->Lock();
+	YMessage ask(kAsk);
+	YMessage reply;
+	y_status_t status = messenger.SendMessage(&ask, &reply, Y_INFINITE_TIMEOUT, 5000000);
+	EXPECT_EQ(locker->CountLocks(), 2);
+	locker->Unlock();
+	locker->Unlock();
+	EXPECT_EQ(status, Y_OK);
+	EXPECT_EQ(reply.what, kAnswer);
+}
+
 TEST_F(Target, SynchronousSendEndsWhenTheMessageIsDeletedUnanswered)
 {
 	YMessage ask(kAsk);
