@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,111 +18,42 @@
 #include <yolxx/kernel/Time.h>
 
 #include "kernel/IpcTestUtil.h"
+#include "kernel/Peer.h"
 #include "kernel/IpcProtocol.h"
 #include "kernel/SharedLayout.h"
 #include "kernel/TeamLedger.h"
 #include "platform/kernel/Kernel.h"
-
-extern char **environ;
 
 using ipc_test::HoldsWithin;
 using ipc_test::kSecond;
 
 namespace {
 
-// One ipc_peer process: its standard input and output are pipes; it is killed and waited for
-// when the object goes.
-class IpcPeer {
+// One ipc_peer process, started at once; lines of the library's log are passed over.
+class IpcPeer : public Peer {
 public:
-	explicit IpcPeer(const std::vector<std::string> &args)
+	explicit IpcPeer(const std::vector<std::string> &args) : Peer(YOLXX_IPC_PEER)
 	{
-		int in[2], out[2];
-		if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-			return;
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-		posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-		std::vector<std::string> words = {YOLXX_IPC_PEER};
-		words.insert(words.end(), args.begin(), args.end());
-		std::vector<char *> argv;
-		for (std::string &w : words)
-			argv.push_back(&w[0]);
-		argv.push_back(NULL);
-		if (posix_spawn(&fPid, argv[0], &actions, NULL, argv.data(), environ) != 0)
-			fPid = -1;
-		posix_spawn_file_actions_destroy(&actions);
-		close(in[0]);
-		close(out[1]);
-		fTo = in[1];
-		fFrom = out[0];
+		fStarted = Start(args);
 	}
 
-	~IpcPeer()
-	{
-		Kill();
-		Wait();
-		close(fTo);
-		close(fFrom);
-	}
+	bool Started() const { return fStarted; }
 
-	bool Started() const { return fPid > 0; }
-
-	// The next line, without its newline, passing over lines of the log; empty when none came
-	// within the limit.
+	// The next line, without its newline; empty when none came within the limit.
 	std::string ReadLine(int limitMs = 20000)
 	{
 		for (;;) {
-			size_t end = fBuffer.find('\n');
-			if (end != std::string::npos) {
-				std::string line = fBuffer.substr(0, end);
-				fBuffer.erase(0, end + 1);
-				if (line.compare(0, 2, "\x1b[") == 0)
-					continue;
+			std::string line = Peer::ReadLine(limitMs);
+			if (line.compare(0, 2, "\x1b[") != 0)
 				return line;
-			}
-			struct pollfd p = {fFrom, POLLIN, 0};
-			char chunk[256];
-			ssize_t n = poll(&p, 1, limitMs) > 0 ? read(fFrom, chunk, sizeof(chunk)) : 0;
-			if (n <= 0)
-				return std::string();
-			fBuffer.append(chunk, (size_t)n);
 		}
-	}
-
-	void Go() { (void)!write(fTo, "go\n", 3); }
-
-	void Kill()
-	{
-		if (fPid > 0)
-			kill(fPid, SIGKILL);
 	}
 
 	// The exit status (128 + signal for a killed peer), or -1 when it did not end within 20 s.
-	int Wait()
-	{
-		if (fPid <= 0)
-			return -1;
-		for (int i = 0; i < 20000; i++) {
-			int status;
-			pid_t r = waitpid(fPid, &status, WNOHANG);
-			if (r == fPid) {
-				fPid = -1;
-				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-			}
-			if (r < 0)
-				break;
-			struct pollfd p = {fFrom, 0, 0};
-			poll(&p, 1, 1);
-		}
-		return -1;
-	}
+	int Wait() { return Peer::Wait(20000); }
 
 private:
-	pid_t fPid = -1;
-	int fTo = -1;
-	int fFrom = -1;
-	std::string fBuffer;
+	bool fStarted = false;
 };
 
 int64 count_of(yol_sem *sem)

@@ -1,7 +1,7 @@
 #pragma once
 // A peer process for the cross-process tests: started with posix_spawn, spoken to over two pipes
 // (its standard input and output), and waited for with a limit. A peer still running when the
-// object goes is killed.
+// object goes is killed. The program is the kernel tests' peer unless another is named.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -22,7 +22,7 @@ extern char **environ;
 
 class Peer {
 public:
-	Peer() = default;
+	explicit Peer(const char *program = YOLXX_KERNEL_PEER) : fProgram(program) {}
 	Peer(const Peer &) = delete;
 	Peer &operator=(const Peer &) = delete;
 
@@ -50,7 +50,7 @@ public:
 		posix_spawn_file_actions_adddup2(&actions, in[0], 0);
 		posix_spawn_file_actions_adddup2(&actions, out[1], 1);
 		std::vector<char *> argv;
-		std::string program = YOLXX_KERNEL_PEER;
+		std::string program = fProgram;
 		argv.push_back(&program[0]);
 		std::vector<std::string> copies(args);
 		for (std::string &a : copies)
@@ -139,6 +139,7 @@ public:
 	pid_t Pid() const { return fPid; }
 
 private:
+	std::string fProgram;
 	pid_t fPid = -1;
 	int fPidFd = -1;
 	int fTo = -1;
