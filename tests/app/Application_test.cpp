@@ -293,6 +293,8 @@ TEST(ApplicationFatal, QuitOutsideTheLoopAndDeletingARunningApplicationEndThePro
 	}, "\"Quit\\(\\)\" outside the looper!!!");
 	EXPECT_DEATH({
 		RunningApplication<> app(kSignature, false);
+		for (int i = 0; i < 20000 && app->Thread() == 0; i++)
+			y_snooze(1000);
 		delete app.Get();
 	}, "instead \"delete\" to quit the application!!!");
 	EXPECT_DEATH({
