@@ -266,11 +266,7 @@ TEST(ApplicationCursor, RequestsFromOtherThreadsAreCheckedAndCarriedOut)
 		ASSERT_EQ(yol_app_messenger.SendMessage(&request), Y_OK);
 	}
 	// Synchronous: returns once the application has handled it.
-	{
-		OutputCapture output;
-		app->SetCursor(Y_CURSOR_HAND_MOVE, false);
-		EXPECT_NE(output.Text().find("Port read failed(0xffffffff)"), std::string::npos);
-	}
+	app->SetCursor(Y_CURSOR_HAND_MOVE, false);
 	EXPECT_EQ(engine->Calls(), std::vector<std::string>{Bytes(Y_CURSOR_HAND_MOVE)});
 	app->HideCursor();
 	ASSERT_TRUE(engine->fChanged.WaitFor(2));

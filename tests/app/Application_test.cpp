@@ -288,6 +288,8 @@ TEST(ApplicationFatal, QuitOutsideTheLoopAndDeletingARunningApplicationEndThePro
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH({
 		RunningApplication<> app(kSignature, false);
+		for (int i = 0; i < 20000 && app->Thread() == 0; i++)
+			y_snooze(1000);
 		app->Lock();
 		app->Quit();
 	}, "\"Quit\\(\\)\" outside the looper!!!");
@@ -300,7 +302,7 @@ TEST(ApplicationFatal, QuitOutsideTheLoopAndDeletingARunningApplicationEndThePro
 	EXPECT_DEATH({
 		YApplication *app = new YApplication(kSignature, false);
 		std::thread([&] { app->Run(); }).detach();
-		while (app->Thread() == 0)
+		for (int i = 0; i < 20000 && app->Thread() == 0; i++)
 			y_snooze(1000);
 		app->Run();
 	}, "Run --- Thread must run only one time!");
