@@ -257,6 +257,10 @@ status_t resume_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t *status);
 // Ends the calling thread with the status (the stack unwinds: destructors run).
 [[noreturn]] void exit_thread(status_t status);
+// Keeps the name (32 bytes) and shows its first 15 bytes, cut before a split UTF-8 character, to
+// the operating system (/proc/<pid>/task/<tid>/comm); a spawned thread shows the name it was
+// spawned with. B_BAD_THREAD_ID once the thread has ended.
+status_t rename_thread(thread_id thread, const char *name);
 // The previous priority, or B_BAD_THREAD_ID.
 status_t set_thread_priority(thread_id thread, int32_t priority);
 status_t get_thread_info(thread_id thread, thread_info *info);
