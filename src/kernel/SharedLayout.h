@@ -76,14 +76,17 @@ struct TeamShare {
 	Le<int64> count;
 };
 
-constexpr int32 kTeamShares = 32;
+// As many processes as the platform lets join at once.
+constexpr int32 kTeamShares = 1024;
 
 struct TeamLedger {
 	Le<int64> lastLook;	// real-time clock of the last look at the teams
+	Le<int32> used;	// shares past this many are free: the scans stop there
+	uint8 padding[4];
 	TeamShare shares[kTeamShares];
 };
 
-static_assert(sizeof(TeamShare) == 16 && sizeof(TeamLedger) == 8 + 16 * kTeamShares, "ledger");
+static_assert(sizeof(TeamShare) == 16 && sizeof(TeamLedger) == 16 + 16 * kTeamShares, "ledger");
 
 // ---- semaphores: the information block, and behind it in a named semaphore's area its lock and
 // the ledgers

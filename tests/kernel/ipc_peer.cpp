@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -168,6 +169,28 @@ int sem_waiter(const char *name)
 	hang();
 }
 
+// Forks n processes that each wait on the named semaphore; killing this process kills them all.
+int sem_waiters(const char *name, int n)
+{
+	for (int i = 0; i < n; i++) {
+		pid_t child = fork();
+		if (child < 0)
+			return 5;
+		if (child == 0) {
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if (getppid() == 1)
+				_exit(2);
+			yol_sem *sem = yol_clone_sem(name);
+			if (sem == NULL)
+				_exit(4);
+			report("waiting " + number((long)yol_get_current_team_id()));
+			yol_acquire_sem(sem);
+			hang();
+		}
+	}
+	hang();
+}
+
 // Blocks reading an empty port (the parent kills it).
 int blocked_reader(const char *name)
 {
@@ -259,6 +282,8 @@ int main(int argc, char **argv)
 		return counter(name, argv[3], atoi(argv[4]));
 	if (what == "sem-waiter")
 		return sem_waiter(name);
+	if (what == "sem-waiters")
+		return sem_waiters(name, n);
 	if (what == "blocked-reader")
 		return blocked_reader(name);
 	if (what == "port-lock-holder")
