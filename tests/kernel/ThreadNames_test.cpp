@@ -17,6 +17,9 @@
 #include <yolxx/kernel/Time.h>
 
 #include "kernel/IpcTestUtil.h"
+#include "platform/kernel/Kernel.h"
+
+namespace pk = platform::kernel;
 
 using ipc_test::HoldsWithin;
 using ipc_test::kSecond;
@@ -150,13 +153,18 @@ TEST(ThreadRecord, DeletingAHandleWhileTheThreadEndsReadsNoFreedRecord)
 	y_bigtime_t end = y_system_time() + 2 * kSecond;
 	int rounds = 0;
 	for (; rounds < kRounds && y_system_time() < end; rounds++) {
-		yol_thread *thread = yol_create_thread(end_at_once, Y_NORMAL_PRIORITY, NULL, NULL);
+		int64 id = 0;
+		yol_thread *thread = yol_create_thread(end_at_once, Y_NORMAL_PRIORITY, NULL, &id);
 		ASSERT_NE(thread, nullptr);
 		ASSERT_EQ(yol_resume_thread(thread), Y_OK);
 		// Vary the moment, so the deletion meets the thread's end at every step of it.
 		for (int spin = rounds % 64; spin > 0; spin--)
 			std::this_thread::yield();
 		ASSERT_EQ(yol_delete_thread(thread), Y_OK);
+		// Waiting for the end below the kernel layer orders nothing of the deletion before the
+		// record is freed, so a late read of it is a race the thread sanitizer reports.
+		pk::status_t ignored;
+		pk::wait_for_thread((pk::thread_id)id, &ignored);
 	}
 	EXPECT_GT(rounds, 100);
 }
