@@ -162,12 +162,14 @@ static_assert(offsetof(PortHeader, capacity) == 36 && offsetof(PortHeader, count
 constexpr int32 kShareReaders = 1;
 constexpr int32 kShareWriters = 2;
 
-// After the last slot of a named port.
+// After the last slot of a named port, which areas put 4 bytes past a multiple of 8.
 struct PortTail {
-	uint8 lockHolder[4];	// team holding the port lock, 0 when free; read and written atomically
 	uint8 padding[4];
+	uint8 lock[kSharedMutexSize];	// the port lock: a robust process-shared mutex, 8-aligned
 	TeamLedger waiters;
 };
+
+static_assert(offsetof(PortTail, lock) == 4, "port lock");
 
 inline size_t port_body_size(int32 capacity)
 {

@@ -204,23 +204,20 @@ int blocked_reader(const char *name)
 	hang();
 }
 
-// Takes the lock of a named port the way a port call does, and dies holding it.
+// Takes the lock of a named port the way a port call does, and holds it until killed (or
+// stopped, then killed).
 int port_lock_holder(const char *name)
 {
 	yol_port *port = yol_open_port(name);
-	yol_sem *lock = yol_clone_sem(name);
 	void *address = NULL;
 	yol_area *area = yol_clone_area(name, &address, Y_READ_AREA | Y_WRITE_AREA, "spot");
-	if (port == NULL || lock == NULL || area == NULL)
+	if (port == NULL || area == NULL)
 		return 4;
 	yol_shared::PortHeader *header = static_cast<yol_shared::PortHeader *>(address);
 	yol_shared::PortTail *tail = reinterpret_cast<yol_shared::PortTail *>(
 		static_cast<uint8 *>(address) + yol_shared::port_body_size(header->capacity.Get()));
-	if (yol_acquire_sem(lock) != Y_OK)
+	if (pthread_mutex_lock(reinterpret_cast<pthread_mutex_t *>(tail->lock)) != 0)
 		return 5;
-	uint32 team = (uint32)yol_get_current_team_id();
-	__atomic_store_n(reinterpret_cast<uint32 *>(tail->lockHolder),
-		yol_shared::swap_to_little(team), __ATOMIC_RELEASE);
 	report("holding");
 	hang();
 }
