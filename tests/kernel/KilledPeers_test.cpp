@@ -42,3 +42,28 @@ TEST(KilledPeers, AHundredKilledWaitersAllComeOffTheSemaphore)
 	EXPECT_EQ(CountOf(sem), 1);
 	EXPECT_EQ(yol_delete_sem(sem), Y_OK);
 }
+
+TEST(KilledPeers, ThousandProcessesKilledAtRandomMomentsLeaveThePortUsable)
+{
+	const int kKills = 1000;
+	yol_port *port = yol_create_port(4, "killed users", 0);
+	ASSERT_NE(port, nullptr);
+	PortView view("killed users");
+	{
+		IpcPeer peer({"port-killer", "killed users", std::to_string(kKills)});
+		ASSERT_TRUE(peer.Started());
+		EXPECT_EQ(peer.ReadLine(120000), "killed " + std::to_string(kKills));
+		EXPECT_EQ(peer.Wait(), 0);
+	}
+	int32 code = -1;
+	char byte = 0;
+	EXPECT_EQ(yol_write_port_etc(port, 5, "y", 1, Y_RELATIVE_TIMEOUT, 2 * kSecond), Y_OK);
+	EXPECT_EQ(yol_read_port_etc(port, &code, &byte, 1, Y_RELATIVE_TIMEOUT, 2 * kSecond), Y_OK);
+	EXPECT_EQ(code, 5);
+	// What the dead waited for comes off the counters.
+	EXPECT_TRUE(HoldsWithin(20 * kSecond, [&] {
+		yol_port_count(port);
+		return view.Readers() == 0 && view.Writers() == 0;
+	})) << view.Readers() << " " << view.Writers();
+	EXPECT_EQ(yol_delete_port(port), Y_OK);
+}

@@ -191,6 +191,52 @@ int sem_waiters(const char *name, int n)
 	hang();
 }
 
+// Busy for a random number of microseconds below limit: short moments happen as often as long.
+void spin_randomly(unsigned *seed, y_bigtime_t limit)
+{
+	y_bigtime_t end = y_system_time() + (y_bigtime_t)(rand_r(seed) % limit);
+	while (y_system_time() < end)
+		sched_yield();
+}
+
+// n times: forks a process that writes and reads the port without pause, kills it at a random
+// moment, and checks that the port still answers within its time-outs.
+int port_killer(const char *name, int n)
+{
+	yol_port *port = yol_open_port(name);
+	if (port == NULL)
+		return 4;
+	unsigned seed = (unsigned)getpid();
+	char buffer[64] = {};
+	int32 code;
+	for (int i = 0; i < n; i++) {
+		pid_t child = fork();
+		if (child < 0)
+			return 5;
+		if (child == 0) {
+			for (int k = 0;; k++) {
+				yol_write_port_etc(port, k, buffer, (size_t)(k % 32), Y_RELATIVE_TIMEOUT, 100000);
+				yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 100000);
+			}
+		}
+		spin_randomly(&seed, 3000);
+		kill(child, SIGKILL);
+		waitpid(child, NULL, 0);
+		while (yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 0)
+			== Y_OK) {
+		}
+		if (yol_write_port_etc(port, 1, "x", 1, Y_RELATIVE_TIMEOUT, 2000000) != Y_OK
+			|| yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 2000000)
+				!= Y_OK) {
+			report("blocked after " + number(i + 1));
+			return 6;
+		}
+	}
+	report("killed " + number(n));
+	yol_delete_port(port);
+	return 0;
+}
+
 // Blocks reading an empty port (the parent kills it).
 int blocked_reader(const char *name)
 {
@@ -281,6 +327,8 @@ int main(int argc, char **argv)
 		return sem_waiter(name);
 	if (what == "sem-waiters")
 		return sem_waiters(name, n);
+	if (what == "port-killer")
+		return port_killer(name, n);
 	if (what == "blocked-reader")
 		return blocked_reader(name);
 	if (what == "port-lock-holder")
