@@ -220,6 +220,14 @@ thread_id spawn_thread(thread_func func, const char *name, int32_t priority, voi
 		reg.threads.erase(id);
 		return r == ENOMEM ? B_NO_MEMORY : B_NO_MORE_THREADS;
 	}
+	{
+		// It waits to be resumed, so the pthread is there to be named before it starts.
+		std::lock_guard<std::mutex> guard(record->nameLock);
+		if (!record->live) {
+			record->pthread = thread;
+			record->live = true;
+		}
+	}
 	return id;
 }
 
