@@ -5,6 +5,30 @@
 #include <errno.h>
 #include <time.h>
 
+#ifdef YOLXX_TSAN
+extern "C" void __tsan_mutex_pre_lock(void *addr, unsigned flags);
+extern "C" void __tsan_mutex_post_lock(void *addr, unsigned flags, int recursion);
+#endif
+
+namespace {
+
+// The thread sanitizer follows a timed lock only when it succeeds plainly: one taken from a dead
+// holder is shown to it as taken.
+void note_taken_from_the_dead(pthread_mutex_t *lock, bool timed)
+{
+#ifdef YOLXX_TSAN
+	if (timed) {
+		__tsan_mutex_pre_lock(lock, 0);
+		__tsan_mutex_post_lock(lock, 0, 0);
+	}
+#else
+	(void)lock;
+	(void)timed;
+#endif
+}
+
+}  // namespace
+
 void yol_init_shared_lock(pthread_mutex_t *lock)
 {
 	pthread_mutexattr_t attributes;
@@ -20,7 +44,8 @@ y_status_t yol_take_shared_lock(pthread_mutex_t *lock, const yol_deadline *deadl
 {
 	*ownerDied = false;
 	int r;
-	if (deadline == NULL || deadline->unlimited)
+	bool timed = deadline != NULL && !deadline->unlimited;
+	if (!timed)
 		r = pthread_mutex_lock(lock);
 	else {
 		// Deadlines are on the real-time clock, as the mutex's are.
@@ -31,6 +56,7 @@ y_status_t yol_take_shared_lock(pthread_mutex_t *lock, const yol_deadline *deadl
 		r = pthread_mutex_timedlock(lock, &until);
 	}
 	if (r == EOWNERDEAD) {
+		note_taken_from_the_dead(lock, timed);
 		pthread_mutex_consistent(lock);
 		*ownerDied = true;
 		return Y_OK;
