@@ -65,6 +65,8 @@ namespace {
 constexpr size_t kLongestName = 31;
 constexpr int32 kPollRounds = 100;
 constexpr y_bigtime_t kPollPause = 1000;
+// The longest a live holder keeps the port lock: a poll of kPollRounds pauses, and some room.
+constexpr y_bigtime_t kLockGrace = kPollRounds * kPollPause + 50000;
 // How long a deleted handle tries to settle what its waiters owe.
 constexpr y_bigtime_t kSettleTime = 100000;
 
@@ -162,27 +164,34 @@ private:
 
 void reap(yol_port *port, bool force);
 
-// Y_OK, or why the lock was not had by the deadline (NULL: no limit).
+// Y_OK, or why the lock was not had by the deadline (NULL: no limit). A live holder keeps the
+// lock a moment, or for a named port's poll of up to 100 ms: a call with a shorter time-out, 0
+// too, waits that long for the lock, as it would wait for the lock without limit otherwise.
 y_status_t try_lock(yol_port *port, const yol_deadline *d)
 {
+	yol_deadline until;
+	if (d != NULL) {
+		until = *d;
+		if (!until.unlimited && until.deadline - until.now < kLockGrace)
+			until.deadline = until.now + kLockGrace;
+	}
 	y_status_t r;
 	if (!is_named(port)) {
 		if (d == NULL || d->unlimited)
 			r = yol_lock_locker(port->locker);
-		else {
-			r = yol_lock_locker_etc(port->locker, Y_ABSOLUTE_TIMEOUT, d->deadline);
-			if (r == Y_TIMED_OUT && yol_deadline_is_now(*d))
-				r = Y_WOULD_BLOCK;
-		}
+		else
+			r = yol_lock_locker_etc(port->locker, Y_ABSOLUTE_TIMEOUT, until.deadline);
 	} else {
 		bool ownerDied;
-		r = yol_take_shared_lock(port->mutex, d, &ownerDied);
+		r = yol_take_shared_lock(port->mutex, d != NULL ? &until : NULL, &ownerDied);
 		// The header is as the dead holder left it; its waiting shares come off.
 		if (r == Y_OK && ownerDied)
 			reap(port, true);
 	}
 	if (r == Y_OK)
 		settle_owed(port);
+	else if (r == Y_TIMED_OUT && d != NULL && yol_deadline_is_now(*d))
+		r = Y_WOULD_BLOCK;
 	return r;
 }
 

@@ -24,7 +24,8 @@ using ipc_test::PortView;
 
 namespace {
 
-constexpr y_bigtime_t kTimeOut = 150000;
+// Longer than the 150 ms any call waits for a held lock.
+constexpr y_bigtime_t kTimeOut = 200000;
 // Past the deadline a call may take this long to return (sanitizer builds are slow).
 constexpr y_bigtime_t kLate = kSecond / 2;
 
@@ -81,8 +82,8 @@ const TimedCall kTimedCalls[] = {
 	 }},
 };
 
-// Every timed call on the held port: a relative time-out of 0 would block at once, a relative and
-// an absolute one end at their deadline.
+// Every timed call on the held port: a relative time-out of 0 would block (after the moment a
+// live holder may keep the lock), a relative and an absolute one end at their deadline.
 void expect_deadlines_kept(yol_port *port)
 {
 	for (const TimedCall &c : kTimedCalls) {
