@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Time.h>
-#include <yolxx/support/Locker.h>
 
 #include <atomic>
 #include <string>
