@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/Wait.h"
+
 TEST(YLocker, CountsLevelsOfTheCallingThread)
 {
 	YLocker locker;
@@ -34,13 +36,11 @@ TEST(YLocker, UnlockByAThreadThatDoesNotHoldItWarnsAndChangesNothing)
 		locker.Lock();
 		locker.Lock();
 		held = true;
-		while (!done)
-			std::this_thread::yield();
+		EXPECT_TRUE(test_wait::WaitUntil([&] { return done.load(); }));
 		locker.Unlock();
 		locker.Unlock();
 	});
-	while (!held)
-		std::this_thread::yield();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return held.load(); }));
 	EXPECT_EQ(locker.CountLocks(), -2);
 	EXPECT_FALSE(locker.IsLockedByCurrentThread());
 	y_status_t r = locker.LockWithTimeout(0);
