@@ -260,6 +260,8 @@ TEST(MessagingStress, RunnersChangedFromOtherThreadsFireExactlyTheirCount)
 	target->Run();
 	YMessenger messenger(target, nullptr, nullptr);
 
+	// The application waits at least 50000 microseconds between runner rounds unless a message
+	// wakes it; every change below wakes it, so the rounds here come faster than that floor.
 	const int kRunners = 4, kCount = 5;
 	std::vector<YMessageRunner *> runners;
 	YMessage tick(kData);

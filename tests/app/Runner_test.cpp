@@ -27,7 +27,9 @@ public:
 	Counter fPulses;
 };
 
-// An application running on a thread of its own, and a target looper.
+// An application running on a thread of its own, and a target looper. Between runner rounds the
+// application waits at least 50000 microseconds unless a message wakes it, so the short intervals
+// here send about that often: the tests count sends and wait for them, never time them.
 struct WithApplication : testing::Test {
 	void SetUp() override
 	{
