@@ -19,21 +19,16 @@ Deadline(std::chrono::microseconds limit = kDeadline)
 	return std::chrono::steady_clock::now() + limit;
 }
 
-// Polls the condition until it holds: true; false when the limit passed first. The first polls
-// only yield and later ones sleep up to a millisecond, so a quick condition costs no sleep and a
-// slow one no processor.
+// Polls the condition every millisecond until it holds: true; false when the limit passed first.
 template <class F>
 bool
 WaitUntil(F condition, std::chrono::microseconds limit = kDeadline)
 {
 	const auto end = Deadline(limit);
-	for (int poll = 0; !condition(); poll++) {
+	while (!condition()) {
 		if (std::chrono::steady_clock::now() >= end)
 			return condition();
-		if (poll < 100)
-			std::this_thread::yield();
-		else
-			std::this_thread::sleep_for(std::chrono::microseconds(poll < 1000 ? 100 : 1000));
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 	return true;
 }
