@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 
 #include <atomic>
 #include <condition_variable>

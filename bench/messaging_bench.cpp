@@ -129,6 +129,21 @@ BM_Latency_Looper(benchmark::State &state)
 }
 BENCHMARK(BM_Latency_Looper)->UseManualTime()->MinTime(0.5);
 
+// Locking and unlocking a looper nobody else wants, one looper per thread: what every looper
+// lock costs, and how much the threads get in each other's way.
+void
+BM_LooperLockUnlock(benchmark::State &state)
+{
+	YLooper *looper = new YLooper("locked");
+	for (auto _ : state) {
+		looper->Lock();
+		looper->Unlock();
+	}
+	looper->Lock();
+	looper->Quit();
+}
+BENCHMARK(BM_LooperLockUnlock)->Threads(1)->Threads(4)->UseRealTime();
+
 void
 BM_Latency_CondVar(benchmark::State &state)
 {

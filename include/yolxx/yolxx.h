@@ -10,15 +10,13 @@
 #include <yolxx/support/UTF8.h>
 #include <yolxx/support/GetHex.h>
 #include <yolxx/support/StringArray.h>
-#include <yolxx/support/Locker.h>
-#include <yolxx/support/Archivable.h>
 
 // kernel
 #include <yolxx/kernel/Time.h>
 #include <yolxx/kernel/KernelLocker.h>
 #include <yolxx/kernel/SimpleLocker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Thread.h>
-#include <yolxx/kernel/Image.h>
 #include <yolxx/kernel/Area.h>
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Port.h>
@@ -28,6 +26,7 @@
 #include <yolxx/storage/Entry.h>
 #include <yolxx/storage/File.h>
 #include <yolxx/storage/FindDirectory.h>
+#include <yolxx/storage/Image.h>
 #include <yolxx/storage/Path.h>
 #include <yolxx/storage/StorageDefs.h>
 #include <yolxx/storage/Volume.h>
@@ -60,6 +59,7 @@
 // app
 #include <yolxx/app/TypeConstants.h>
 #include <yolxx/app/Message.h>
+#include <yolxx/app/Archivable.h>
 #include <yolxx/app/AppDefs.h>
 #include <yolxx/app/Handler.h>
 #include <yolxx/app/Messenger.h>

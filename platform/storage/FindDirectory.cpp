@@ -1,5 +1,6 @@
 #include "platform/storage/FindDirectory.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -14,6 +15,10 @@
 #ifndef YOLXX_INSTALL_LIBDIR
 #define YOLXX_INSTALL_LIBDIR "/usr/local/lib"
 #endif
+// The shared library's file name up to its version numbers.
+#ifndef YOLXX_LIBRARY_LEAF
+#define YOLXX_LIBRARY_LEAF "libyolxx.so"
+#endif
 
 namespace platform {
 namespace storage {
@@ -25,10 +30,11 @@ struct system_place {
 	const char *path;
 };
 
+// NULL: found when asked (the library directory, the temporary directory).
 const system_place kSystemPlaces[] = {
-	{kSystemAddonsDirectory, YOLXX_INSTALL_LIBDIR},
+	{kSystemAddonsDirectory, NULL},
 	{kBootDirectory, "/"},
-	{kSystemLibDirectory, YOLXX_INSTALL_LIBDIR},
+	{kSystemLibDirectory, NULL},
 	{kSystemAppsDirectory, "/usr/bin"},
 	{kSystemBinDirectory, "/usr/bin"},
 	{kSystemEtcDirectory, "/etc"},
@@ -41,6 +47,42 @@ std::mutex sOverrideLock;
 char *sOverrides[kSystemPlaceCount];
 
 std::atomic<int> sSecureMode(-1);
+
+// The directory the shared library was loaded from, without links, so an installed tree that was
+// moved still finds its own add-ons. The configured one when this code is not in the shared
+// library (a static copy linked into a program) or the loader cannot tell. Found once.
+char *
+find_library_directory()
+{
+	Dl_info info;
+	if (dladdr(&sSecureMode, &info) == 0 || info.dli_fname == NULL)
+		return NULL;
+	const char *slash = strrchr(info.dli_fname, '/');
+	const char *leaf = slash != NULL ? slash + 1 : info.dli_fname;
+	if (strncmp(leaf, YOLXX_LIBRARY_LEAF, strlen(YOLXX_LIBRARY_LEAF)) != 0)
+		return NULL;
+	char *real = realpath(info.dli_fname, NULL);
+	if (real == NULL)
+		return NULL;
+	char *last = strrchr(real, '/');
+	if (last == NULL) {
+		free(real);
+		return NULL;
+	}
+	// A library in "/" keeps its directory's slash.
+	last[last == real ? 1 : 0] = '\0';
+	return real;
+}
+
+const char *
+library_directory()
+{
+	static const char *const sDirectory = [] {
+		const char *found = find_library_directory();
+		return found != NULL ? found : YOLXX_INSTALL_LIBDIR;
+	}();
+	return sDirectory;
+}
 
 int
 place_index(int32_t which)
@@ -157,6 +199,8 @@ find_directory(int32_t which, char *path, size_t size)
 		const char *temp = secure_getenv("TMPDIR");
 		return copy_path(path, size, is_absolute_directory(temp) ? temp : "/tmp", NULL);
 	}
+	if (kSystemPlaces[index].path == NULL)
+		return copy_path(path, size, library_directory(), NULL);
 	return copy_path(path, size, kSystemPlaces[index].path, NULL);
 }
 

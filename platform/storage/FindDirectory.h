@@ -6,15 +6,19 @@
 // | kBootDirectory          | /                                                         |
 // | kSystemAppsDirectory    | /usr/bin                                                  |
 // | kSystemBinDirectory     | /usr/bin                                                  |
-// | kSystemLibDirectory     | the installed library directory                           |
+// | kSystemLibDirectory     | the library directory (below)                             |
 // | kSystemEtcDirectory     | /etc                                                      |
-// | kSystemAddonsDirectory  | the installed library directory                           |
+// | kSystemAddonsDirectory  | the library directory (below)                             |
 // | kTempDirectory          | $TMPDIR when it names an absolute directory, else /tmp     |
 // | kUserDirectory          | $HOME when absolute, else the password database's home    |
 // | kUserConfigDirectory    | ~/.local                                                  |
 // | kUserLibDirectory       | ~/.local/lib                                              |
 // | kUserAddonsDirectory    | ~/.local/lib; refused when the process runs with raised   |
 // |                         | privileges (AT_SECURE), so no user add-on is ever loaded  |
+//
+// The library directory is the one libyolxx.so was loaded from (dladdr, links resolved), so an
+// installed tree that was moved finds its own add-ons; a program that links a static copy, or a
+// loader that cannot tell, gets the configured installation directory.
 //
 // Environment variables are read with secure_getenv. Nothing is created.
 

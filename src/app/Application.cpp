@@ -17,7 +17,7 @@
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Thread.h>
 #include <yolxx/kernel/Time.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/support/Log.h>
 #include <yolxx/support/String.h>
 

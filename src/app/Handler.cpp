@@ -6,7 +6,7 @@
 #include <yolxx/app/Looper.h>
 #include <yolxx/app/Message.h>
 #include <yolxx/app/MessageFilter.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/support/Log.h>
 #include <yolxx/support/String.h>
 

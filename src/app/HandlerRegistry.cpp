@@ -7,8 +7,8 @@
 
 #include <new>
 
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Time.h>
-#include <yolxx/support/Locker.h>
 
 #include "app/QueueCore.h"
 

@@ -21,7 +21,7 @@
 #include <atomic>
 
 #include <yolxx/app/Handler.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 
 struct yol_queue_core;
 

@@ -9,8 +9,8 @@
 #include <yolxx/app/MessageFilter.h>
 #include <yolxx/app/MessageQueue.h>
 #include <yolxx/kernel/KernelLocker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Semaphore.h>
-#include <yolxx/support/Locker.h>
 #include <yolxx/support/Log.h>
 
 #include "app/CurrentTeam.h"
@@ -246,7 +246,12 @@ YLooper::LockWithTimeout(y_bigtime_t timeout)
 void
 YLooper::Unlock()
 {
-	if (fLockCount.load(std::memory_order_relaxed) <= 0 || !HeldByCaller()) {
+	// The looper's own locker tells whether this thread holds it; the handler-operator locker
+	// stays out of it, so a thread holding that one may wait for a thread that unlocks a looper.
+	// The locker only changes under the looper's lock (while proxying), so the holder reads it
+	// safely.
+	if (fLockCount.load(std::memory_order_relaxed) <= 0 || fLocker == NULL
+		|| yol_count_locker_locks(fLocker) <= 0) {
 		YOL_WARNING("[APP]: %s -- Looper wasn't locked by current thread.", "Unlock");
 		return;
 	}

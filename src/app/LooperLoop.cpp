@@ -13,8 +13,8 @@
 #include <yolxx/app/MessageFilter.h>
 #include <yolxx/app/MessageQueue.h>
 #include <yolxx/kernel/KernelLocker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Semaphore.h>
-#include <yolxx/support/Locker.h>
 #include <yolxx/support/Log.h>
 
 #include "app/CurrentTeam.h"

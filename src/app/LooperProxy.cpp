@@ -6,8 +6,8 @@
 #include <yolxx/app/Message.h>
 #include <yolxx/app/MessageQueue.h>
 #include <yolxx/kernel/KernelLocker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Semaphore.h>
-#include <yolxx/support/Locker.h>
 #include <yolxx/support/Log.h>
 
 #include "app/HandlerRegistry.h"

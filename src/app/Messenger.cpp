@@ -12,9 +12,9 @@
 #include <yolxx/app/Handler.h>
 #include <yolxx/app/Looper.h>
 #include <yolxx/app/Message.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Port.h>
 #include <yolxx/kernel/Semaphore.h>
-#include <yolxx/support/Locker.h>
 #include <yolxx/support/Log.h>
 
 #include "app/CurrentTeam.h"

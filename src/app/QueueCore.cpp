@@ -9,10 +9,10 @@
 #include <new>
 
 #include <yolxx/app/Message.h>
-#include <yolxx/kernel/Thread.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Semaphore.h>
+#include <yolxx/kernel/Thread.h>
 #include <yolxx/kernel/Time.h>
-#include <yolxx/support/Locker.h>
 
 #include "app/HandlerRegistry.h"
 #include "app/MessageTrace.h"

@@ -25,7 +25,7 @@
 #include <yolxx/kernel/KernelLocker.h>
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Time.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 
 #include "kernel/GlobalLock.h"
 #include "kernel/SharedLayout.h"

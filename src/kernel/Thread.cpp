@@ -6,7 +6,7 @@
 
 #include <yolxx/kernel/Time.h>
 #include <yolxx/support/List.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/support/Log.h>
 
 #include <atomic>

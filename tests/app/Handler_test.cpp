@@ -10,7 +10,7 @@
 #include <yolxx/app/Looper.h>
 #include <yolxx/app/Message.h>
 #include <yolxx/app/MessageFilter.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 
 #include "MessagingTestUtil.h"
 

@@ -232,6 +232,32 @@ TEST(LooperLocking, UnlockAndQuitFromAThreadWithoutTheLockAreRefused)
 	looper->Quit();	// deletes the looper: it never ran
 }
 
+// A thread holding the handler-operator locker may wait for a thread that unlocks a looper on
+// its way out: unlocking asks only the looper's own locker who holds it.
+TEST(LooperLocking, UnlockNeedsNoHandlerOperatorLocker)
+{
+	YLooper *looper = new YLooper("unlocked on the way out");
+	Counter locked, release, unlocked;
+	std::thread worker([&] {
+		EXPECT_TRUE(looper->Lock());
+		locked.Add();
+		EXPECT_TRUE(release.WaitFor(1));
+		looper->Unlock();
+		unlocked.Add();
+	});
+	EXPECT_TRUE(locked.WaitFor(1));
+	{
+		yol_operator_lock hold;
+		release.Add();
+		EXPECT_TRUE(unlocked.WaitFor(1, std::chrono::seconds(5)))
+			<< "Unlock waited for the handler-operator locker";
+	}
+	worker.join();
+	EXPECT_EQ(looper->CountLocks(), 0);
+	ASSERT_TRUE(looper->Lock());
+	looper->Quit();
+}
+
 TEST(LooperLifecycle, QuitOnALooperThatNeverRanDeletesItAtOnce)
 {
 	std::atomic<int> deleted{0};

@@ -161,10 +161,7 @@ TEST(MessagingStress, APostThroughTheLooperPointerOutlivesTheLooperQuittingOnIt)
 		}
 		for (std::thread &poster : posters)
 			poster.join();
-		auto deadline = Deadline();
-		while (deleted.load() < (round + 1) * kLoopers
-			&& std::chrono::steady_clock::now() < deadline)
-			std::this_thread::yield();
+		WaitUntil([&] { return deleted.load() >= (round + 1) * kLoopers; });
 		ASSERT_EQ(deleted.load(), (round + 1) * kLoopers);
 	}
 	EXPECT_EQ(failed.load(), 0);
@@ -197,15 +194,12 @@ TEST(MessagingStress, SynchronousSendersReturnWhenTheirTargetDiesOrTimesOut)
 	std::vector<y_status_t> orphaned(kSenders, Y_OK);
 	std::vector<std::thread> senders = sendAll(Y_INFINITE_TIMEOUT, &orphaned);
 	// Every sender's message is queued (behind the unanswered ones) before the looper goes.
-	auto until = Deadline();
-	for (;;) {
+	WaitUntil([&] {
 		looper->MessageQueue()->Lock();
 		int32 queued = looper->MessageQueue()->CountMessages();
 		looper->MessageQueue()->Unlock();
-		if (queued >= 2 * kSenders || std::chrono::steady_clock::now() > until)
-			break;
-		y_snooze(500);
-	}
+		return queued >= 2 * kSenders;
+	});
 	looper->Lock();
 	looper->Quit();
 	for (std::thread &sender : senders)
@@ -266,6 +260,8 @@ TEST(MessagingStress, RunnersChangedFromOtherThreadsFireExactlyTheirCount)
 	target->Run();
 	YMessenger messenger(target, nullptr, nullptr);
 
+	// The application waits at least 50000 microseconds between runner rounds unless a message
+	// wakes it; every change below wakes it, so the rounds here come faster than that floor.
 	const int kRunners = 4, kCount = 5;
 	std::vector<YMessageRunner *> runners;
 	YMessage tick(kData);

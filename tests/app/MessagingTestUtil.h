@@ -26,6 +26,7 @@
 #include "app/HandlerRegistry.h"
 #include "app/MessageTrace.h"
 #include "app/QueueCore.h"
+#include "common/Wait.h"
 
 class YLooperInspector {
 public:
@@ -38,14 +39,9 @@ public:
 
 namespace messaging_test {
 
-// No test step may take longer than this; reaching it is a failure, not a wait that guesses.
-constexpr std::chrono::seconds kDeadline(20);
-
-inline std::chrono::steady_clock::time_point
-Deadline()
-{
-	return std::chrono::steady_clock::now() + kDeadline;
-}
+using test_wait::Deadline;
+using test_wait::kDeadline;
+using test_wait::WaitUntil;
 
 // Counts events and lets a test wait, with the deadline, until enough happened.
 class Counter {
@@ -61,11 +57,11 @@ public:
 		std::lock_guard<std::mutex> guard(fLock);
 		return fCount;
 	}
-	// True once the count reached target; false when the deadline passed first.
-	bool WaitFor(int64 target)
+	// True once the count reached target; false when the limit passed first.
+	bool WaitFor(int64 target, std::chrono::microseconds limit = kDeadline)
 	{
 		std::unique_lock<std::mutex> guard(fLock);
-		return fChanged.wait_until(guard, Deadline(), [&] { return fCount >= target; });
+		return WaitUntil(fChanged, guard, [&] { return fCount >= target; }, limit);
 	}
 
 private:

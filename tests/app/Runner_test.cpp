@@ -27,7 +27,9 @@ public:
 	Counter fPulses;
 };
 
-// An application running on a thread of its own, and a target looper.
+// An application running on a thread of its own, and a target looper. Between runner rounds the
+// application waits at least 50000 microseconds unless a message wakes it, so the short intervals
+// here send about that often: the tests count sends and wait for them, never time them.
 struct WithApplication : testing::Test {
 	void SetUp() override
 	{
@@ -59,15 +61,11 @@ struct WithApplication : testing::Test {
 	// Waits, within the deadline, until the runner has no sends left.
 	static bool RunsOut(YMessageRunner &runner)
 	{
-		auto until = Deadline();
-		int32 count = -1;
-		while (std::chrono::steady_clock::now() < until) {
+		return WaitUntil([&] {
+			int32 count = -1;
 			runner.GetInfo(nullptr, &count);
-			if (count == 0)
-				return true;
-			y_snooze(1000);
-		}
-		return false;
+			return count == 0;
+		});
 	}
 
 	std::thread appThread;
@@ -113,10 +111,7 @@ TEST_F(WithApplication, PendingIsZeroOnceEveryRunnerStopped)
 		YMessageRunner runner(messenger, &tick, 1000, 2);
 		ASSERT_TRUE(RunsOut(runner));
 	}
-	auto until = Deadline();
-	while (Pending() != 0 && std::chrono::steady_clock::now() < until)
-		y_snooze(1000);
-	EXPECT_EQ(Pending(), 0);
+	EXPECT_TRUE(WaitUntil([] { return Pending() == 0; }));
 }
 
 TEST_F(WithApplication, GetInfoFillsWhatItIsGiven)

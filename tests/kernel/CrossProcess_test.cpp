@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/Wait.h"
 #include "kernel/Peer.h"
 #include "platform/kernel/Kernel.h"
 
@@ -22,13 +23,7 @@ pk::status_t acquire_within(pk::sem_id sem, pk::bigtime_t limit)
 template <class F>
 bool holds_within(pk::bigtime_t limit, F condition)
 {
-	pk::bigtime_t end = pk::system_time() + limit;
-	while (!condition()) {
-		if (pk::system_time() > end)
-			return false;
-		pk::snooze(10000);
-	}
-	return true;
+	return test_wait::WaitUntil(condition, std::chrono::microseconds(limit));
 }
 
 int32_t count_of(pk::sem_id sem)

@@ -8,6 +8,8 @@
 
 #include <yolxx/kernel/Time.h>
 
+#include "common/Wait.h"
+
 namespace ipc_test {
 
 constexpr y_bigtime_t kSecond = 1000000;
@@ -25,13 +27,7 @@ std::string Captured(F call)
 template <class F>
 bool HoldsWithin(y_bigtime_t limit, F condition)
 {
-	y_bigtime_t end = y_system_time() + limit;
-	while (!condition()) {
-		if (y_system_time() > end)
-			return false;
-		y_snooze(1000);
-	}
-	return true;
+	return test_wait::WaitUntil(condition, std::chrono::microseconds(limit));
 }
 
 // A name of exactly length characters starting with the prefix.

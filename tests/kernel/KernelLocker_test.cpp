@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/Wait.h"
+
 namespace {
 
 // Runs a body in another thread while this one holds the locker twice.
@@ -21,14 +23,14 @@ void while_held_elsewhere(yol_locker *locker, F body)
 		ASSERT_EQ(yol_lock_locker(locker), Y_OK);
 		ASSERT_EQ(yol_lock_locker(locker), Y_OK);
 		held = true;
-		while (!done)
-			std::this_thread::yield();
+		EXPECT_TRUE(test_wait::WaitUntil([&] { return done.load(); }));
 		EXPECT_EQ(yol_unlock_locker(locker), Y_OK);
 		EXPECT_EQ(yol_unlock_locker(locker), Y_OK);
 	});
-	while (!held)
-		std::this_thread::yield();
-	body();
+	if (test_wait::WaitUntil([&] { return held.load(); }))
+		body();
+	else
+		ADD_FAILURE() << "the holder never took the locker";
 	done = true;
 	holder.join();
 }
@@ -104,8 +106,7 @@ TEST(KernelLocker, ClosingFailsEveryWaiterAndLaterLocks)
 			if (yol_lock_locker(locker) == Y_ERROR)
 				failed++;
 		});
-	while (started < 3)
-		std::this_thread::yield();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return started.load() == 3; }));
 	EXPECT_EQ(yol_close_locker(locker), Y_OK);
 	for (std::thread &t : waiters)
 		t.join();

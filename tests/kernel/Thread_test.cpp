@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/Wait.h"
+
 namespace {
 
 int32 return_argument(void *argument)
@@ -53,8 +55,7 @@ int32 wait_at_gate(void *argument)
 {
 	Gate *gate = static_cast<Gate *>(argument);
 	gate->entered = true;
-	while (!gate->open)
-		std::this_thread::yield();
+	EXPECT_TRUE(test_wait::WaitUntil([gate] { return gate->open.load(); }));
 	return 3;
 }
 
@@ -114,8 +115,7 @@ TEST(Thread, WaitWithoutTimeOnARunningThreadWouldBlock)
 	Gate gate;
 	yol_thread *t = yol_create_thread(wait_at_gate, 10, &gate, NULL);
 	ASSERT_EQ(yol_resume_thread(t), Y_OK);
-	while (!gate.entered)
-		std::this_thread::yield();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return gate.entered.load(); }));
 	int32 status = 0;
 	EXPECT_EQ(yol_wait_for_thread_etc(t, &status, Y_RELATIVE_TIMEOUT, 0), Y_WOULD_BLOCK);
 	EXPECT_EQ(yol_wait_for_thread_etc(t, &status, Y_RELATIVE_TIMEOUT, 2000), Y_TIMED_OUT);

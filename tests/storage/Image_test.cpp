@@ -1,4 +1,4 @@
-#include <yolxx/kernel/Image.h>
+#include <yolxx/storage/Image.h>
 
 #include <string.h>
 #include <sys/stat.h>

@@ -21,8 +21,8 @@
 // referenced (by a messenger, an invoker) is not issued again; creation stamps never repeat.
 
 #include <yolxx/app/AppDefs.h>
+#include <yolxx/app/Archivable.h>
 #include <yolxx/app/Messenger.h>
-#include <yolxx/support/Archivable.h>
 #include <yolxx/support/List.h>
 #include <yolxx/support/SupportDefs.h>
 

@@ -2,8 +2,10 @@
 // YMessageRunner: sends a copy of a message to a target at a fixed interval, a given number of
 // times or without end. Runners have no threads: every runner of the process stands in one list
 // (YApplication::sRunnerList), and the application thread sends the due ones each time it looks
-// at its queues, sleeping no longer than until the next one is due. So runners send only while
-// an application runs.
+// at its queues. While runners are pending it waits for its next message at most until the next
+// one is due, but never less than 50000 microseconds between rounds unless a message wakes it:
+// a runner with a shorter interval sends about every 50000 microseconds, not at its interval.
+// So runners send only while an application runs, and no finer than that floor.
 //
 // Any thread may make, change and delete runners; all of it runs under the handler-operator
 // locker. A new or changed runner that can run is due at once. A positive count runs down by

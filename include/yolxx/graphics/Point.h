@@ -9,7 +9,7 @@ class YRect;
 class YOLXX_EXPORT YPoint {
 public:
 	constexpr YPoint() : x(0), y(0) {}
-	constexpr YPoint(float x, float y) : x(x), y(y) {}
+	constexpr YPoint(float initialX, float initialY) : x(initialX), y(initialY) {}
 	YPoint(const YPoint &other) = default;
 	YPoint &operator=(const YPoint &other) = default;
 

@@ -5,9 +5,9 @@
 // | Y_BOOT_DIRECTORY         | /                                                          |
 // | Y_APPS_DIRECTORY         | /usr/bin                                                   |
 // | Y_BIN_DIRECTORY          | /usr/bin                                                   |
-// | Y_LIB_DIRECTORY          | the library directory yolxx is installed in                |
+// | Y_LIB_DIRECTORY          | the directory libyolxx.so was loaded from (below)          |
 // | Y_ETC_DIRECTORY          | /etc                                                       |
-// | Y_ADDONS_DIRECTORY       | the library directory yolxx is installed in                |
+// | Y_ADDONS_DIRECTORY       | the directory libyolxx.so was loaded from (below)          |
 // | Y_TEMP_DIRECTORY         | $TMPDIR when it names an absolute directory, else /tmp      |
 // | Y_USER_DIRECTORY         | $HOME when absolute, else the home of the password database |
 // | Y_USER_CONFIG_DIRECTORY  | ~/.local                                                   |
@@ -16,6 +16,8 @@
 // | Y_USER_ETC_DIRECTORY     | ~/.local/etc                                               |
 // | Y_USER_ADDONS_DIRECTORY  | ~/.local/lib; not given to a privileged (set-id) process   |
 //
+// The library directory follows the library: an installed tree moved elsewhere finds its own
+// add-ons. A program linked with a static copy gets the directory configured at build time.
 // Graphics add-ons are looked for in yolxx/graphics under the two add-on directories. Nothing is
 // created. Any thread may call.
 

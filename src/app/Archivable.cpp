@@ -1,6 +1,6 @@
 // YArchivable and the archive check every class's Instantiate makes.
 
-#include <yolxx/support/Archivable.h>
+#include <yolxx/app/Archivable.h>
 
 #include <string.h>
 

@@ -1,6 +1,6 @@
 // Archives: the "class" field and the check every Instantiate makes.
 
-#include <yolxx/support/Archivable.h>
+#include <yolxx/app/Archivable.h>
 
 #include <gtest/gtest.h>
 #include <yolxx/app/Message.h>

@@ -2,7 +2,8 @@
 // YLocker: the recursive lock of loopers, the handler-operator locker, the font locks and the
 // clipboard; one thread holds it, any number of times, and only that thread unlocks it.
 // YSimpleLocker: a plain, non-recursive lock on one semaphore that any thread may unlock.
-// Neither is copied; any thread may call their operations.
+// Neither is copied; any thread may call their operations. They wrap the kernel locker
+// (KernelLocker.h) and the simple locker (SimpleLocker.h).
 
 #include <yolxx/support/SupportDefs.h>
 

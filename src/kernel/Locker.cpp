@@ -1,4 +1,4 @@
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 
 #include <yolxx/kernel/KernelLocker.h>
 #include <yolxx/kernel/SimpleLocker.h>

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Time.h>
-#include <yolxx/support/Locker.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "common/Wait.h"
 
 TEST(YLocker, CountsLevelsOfTheCallingThread)
 {
@@ -34,13 +36,11 @@ TEST(YLocker, UnlockByAThreadThatDoesNotHoldItWarnsAndChangesNothing)
 		locker.Lock();
 		locker.Lock();
 		held = true;
-		while (!done)
-			std::this_thread::yield();
+		EXPECT_TRUE(test_wait::WaitUntil([&] { return done.load(); }));
 		locker.Unlock();
 		locker.Unlock();
 	});
-	while (!held)
-		std::this_thread::yield();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return held.load(); }));
 	EXPECT_EQ(locker.CountLocks(), -2);
 	EXPECT_FALSE(locker.IsLockedByCurrentThread());
 	y_status_t r = locker.LockWithTimeout(0);

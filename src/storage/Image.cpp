@@ -1,4 +1,4 @@
-#include <yolxx/kernel/Image.h>
+#include <yolxx/storage/Image.h>
 
 #include <stdlib.h>
 #include <string.h>

@@ -1,0 +1,3 @@
+// The platform uses no library code.
+#include <yolxx/support/SupportDefs.h>
+#include "platform/kernel/Kernel.h"
