@@ -13,7 +13,7 @@
 #include <yolxx/app/MessageRunner.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/graphics/GuiEvents.h>
-#include <yolxx/kernel/Image.h>
+#include <yolxx/storage/Image.h>
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Thread.h>
 #include <yolxx/kernel/Time.h>

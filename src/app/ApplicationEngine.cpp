@@ -8,7 +8,7 @@
 
 #include <yolxx/app/Cursor.h>
 #include <yolxx/graphics/GraphicsEngine.h>
-#include <yolxx/kernel/Image.h>
+#include <yolxx/storage/Image.h>
 #include <yolxx/storage/Directory.h>
 #include <yolxx/storage/Entry.h>
 #include <yolxx/storage/FindDirectory.h>

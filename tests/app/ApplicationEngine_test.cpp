@@ -16,7 +16,7 @@
 #include <yolxx/app/TypeConstants.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/graphics/GuiEvents.h>
-#include <yolxx/kernel/Image.h>
+#include <yolxx/storage/Image.h>
 
 #include "ApplicationTestUtil.h"
 #include "MessagingTestUtil.h"

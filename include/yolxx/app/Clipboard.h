@@ -24,7 +24,7 @@
 // "name" = "system".
 
 #include <yolxx/app/Messenger.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/support/SupportDefs.h>
 
 class YMessage;

@@ -19,7 +19,7 @@
 // are made when the library is loaded and may be read from any thread; the system default
 // changes only while the application starts its graphics.
 
-#include <yolxx/support/Archivable.h>
+#include <yolxx/app/Archivable.h>
 #include <yolxx/support/SupportDefs.h>
 
 class YOLXX_EXPORT YCursor : public YArchivable {
