@@ -21,9 +21,9 @@
 // |           | a thread                                |         |                      |
 //
 // Deleting a window removes and deletes its top-level views (last first), then the engine
-// window, the pixmap and the context. In ~YWindow the window is no longer a derived class:
-// Hide and the views' hooks reached from it run their base versions only. Quit a window rather
-// than delete it; a window deleted directly must not be running.
+// window, the pixmap and the context. In ~YWindow the window is no longer a derived class: its
+// own virtual operations reached from there (Hide) run their YWindow versions only. Quit a window
+// rather than delete it; a window deleted directly must not be running.
 //
 // Fatal (the process ends): a window made without an application that has a graphics engine,
 // an engine that cannot make the window's pixmap or context, and Quit from a thread that does
