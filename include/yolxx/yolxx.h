@@ -42,6 +42,12 @@
 #include <yolxx/graphics/Polygon.h>
 #include <yolxx/graphics/GraphicsDefs.h>
 #include <yolxx/graphics/Region.h>
+#include <yolxx/graphics/GraphicsWindowDefs.h>
+#include <yolxx/graphics/GraphicsContext.h>
+#include <yolxx/graphics/GraphicsDrawable.h>
+#include <yolxx/graphics/GraphicsWindow.h>
+#include <yolxx/graphics/GraphicsEngine.h>
+#include <yolxx/graphics/GuiEvents.h>
 
 // render
 #include <yolxx/render/RenderDefs.h>
