@@ -453,7 +453,7 @@ YFont::StringWidth(const char *string, int32 length) const
 	yol_font_info_lock.Lock();
 	const yol_font_info *info = fInfo;
 	YFontEngine *engine = info != NULL ? info->engine : NULL;
-	if (engine == NULL || !engine->Lock()) {
+	if (engine == NULL || !YFontRegistryAccess::Lock(engine)) {
 		yol_font_info_lock.Unlock();
 		return 0;
 	}
@@ -463,7 +463,7 @@ YFont::StringWidth(const char *string, int32 length) const
 	bool bold = info->bold;
 	yol_font_info_lock.Unlock();
 	float width = engine->StringWidth(string, size, spacing, shear, bold, bytes);
-	engine->Unlock();
+	YFontRegistryAccess::Unlock(engine);
 	return width;
 }
 
@@ -481,7 +481,7 @@ YFont::GetHeight(y_font_height *height) const
 	yol_font_info_lock.Lock();
 	const yol_font_info *info = fInfo;
 	YFontEngine *engine = info != NULL ? info->engine : NULL;
-	if (engine == NULL || !engine->Lock()) {
+	if (engine == NULL || !YFontRegistryAccess::Lock(engine)) {
 		yol_font_info_lock.Unlock();
 		return;
 	}
@@ -490,7 +490,7 @@ YFont::GetHeight(y_font_height *height) const
 	bool bold = info->bold;
 	yol_font_info_lock.Unlock();
 	engine->GetHeight(height, size, shear, bold);
-	engine->Unlock();
+	YFontRegistryAccess::Unlock(engine);
 }
 
 float *
@@ -519,7 +519,7 @@ YFont::CharWidths(const char *string, int32 length, int32 *count) const
 		return NULL;
 	}
 	YFontEngine *engine = info->engine;
-	if (engine != NULL && !engine->Lock())
+	if (engine != NULL && !YFontRegistryAccess::Lock(engine))
 		engine = NULL;
 	float size = info->size;
 	float spacing = info->spacing;
@@ -539,7 +539,7 @@ YFont::CharWidths(const char *string, int32 length, int32 *count) const
 		at += sequence.size;
 	}
 	if (engine != NULL)
-		engine->Unlock();
+		YFontRegistryAccess::Unlock(engine);
 	*count = written;
 	return widths;
 }

@@ -210,10 +210,7 @@ YFontEngine::GetFixedSize(float *size, int32 index) const
 bool
 YFontEngine::Lock()
 {
-	if (fLock == NULL)
-		return false;
-	fLock->Lock();
-	return true;
+	return fLock != NULL && fLock->Lock();
 }
 
 void

@@ -3,67 +3,46 @@
 // engine's lock. Internal.
 //
 // These two locks are taken around every text measurement, often for a few dozen bytes of work,
-// so they sit on a plain mutex with the holder and depth kept beside it: the holder relocks and
-// unlocks without touching the mutex, any other thread waits on the mutex alone. The holder is
-// written only by the thread that holds the mutex; the depth is read and written only by the
-// holder. Constant-initialised, so the global record lock exists before any static constructor
-// runs and needs no destructor.
+// so they are plain recursive pthread mutexes: the holder relocks without an atomic operation,
+// and the mutex itself knows its holder, so an unlock by another thread is refused (and warned
+// about) instead of breaking the lock. Constant-initialised, so the global record lock exists
+// before any static constructor runs and needs no destructor.
 
+#include <errno.h>
 #include <pthread.h>
 
-#include <atomic>
-#include <mutex>
-
 #include <yolxx/support/Log.h>
-#include <yolxx/support/SupportDefs.h>
 
 struct yol_font_mutex {
-	constexpr yol_font_mutex() {}
+	constexpr yol_font_mutex() : fMutex(PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP) {}
 
-	void Lock()
-	{
-		pthread_t self = pthread_self();
-		if (fHolder.load(std::memory_order_relaxed) == self) {
-			fDepth++;
-			return;
-		}
-		fMutex.lock();
-		fHolder.store(self, std::memory_order_relaxed);
-		fDepth = 1;
-	}
+	// Fails only when the depth would overflow the mutex's count.
+	bool Lock() { return pthread_mutex_lock(&fMutex) == 0; }
 
 	// Warns and does nothing when the calling thread does not hold it.
 	void Unlock()
 	{
-		if (fHolder.load(std::memory_order_relaxed) != pthread_self()) {
+		if (pthread_mutex_unlock(&fMutex) == EPERM)
 			YOL_WARNING("[FONT]: %s --- The lock isn't held by the current thread!", "Unlock");
-			return;
-		}
-		if (--fDepth > 0)
-			return;
-		fHolder.store(pthread_t(), std::memory_order_relaxed);
-		fMutex.unlock();
 	}
 
-	bool IsLockedByCurrentThread() const
-	{
-		return fHolder.load(std::memory_order_relaxed) == pthread_self();
-	}
-
-	std::mutex fMutex;
-	std::atomic<pthread_t> fHolder{pthread_t()};
-	int64 fDepth = 0;
+	pthread_mutex_t fMutex;
 };
 
 // Holds a yol_font_mutex for a scope.
 class yol_font_mutex_guard {
 public:
-	explicit yol_font_mutex_guard(yol_font_mutex &mutex) : fMutex(mutex) { fMutex.Lock(); }
-	~yol_font_mutex_guard() { fMutex.Unlock(); }
+	explicit yol_font_mutex_guard(yol_font_mutex &mutex) : fMutex(mutex), fLocked(mutex.Lock()) {}
+	~yol_font_mutex_guard()
+	{
+		if (fLocked)
+			fMutex.Unlock();
+	}
 
 	yol_font_mutex_guard(const yol_font_mutex_guard &) = delete;
 	yol_font_mutex_guard &operator=(const yol_font_mutex_guard &) = delete;
 
 private:
 	yol_font_mutex &fMutex;
+	bool fLocked;
 };

@@ -35,6 +35,12 @@ class YFontRegistryAccess {
 public:
 	static YStringArray *Serving(const YFontEngine *engine) { return engine->fServing; }
 	static void SetServing(YFontEngine *engine, YStringArray *list) { engine->fServing = list; }
+	// The engine's lock, for the measuring paths (as Lock and Unlock, without the calls).
+	static bool Lock(YFontEngine *engine)
+	{
+		return engine->fLock != NULL && engine->fLock->Lock();
+	}
+	static void Unlock(YFontEngine *engine) { engine->fLock->Unlock(); }
 };
 
 namespace yol_font_registry {
