@@ -72,4 +72,6 @@
 #include <yolxx/app/Looper.h>
 #include <yolxx/app/MessageRunner.h>
 #include <yolxx/app/Invoker.h>
+#include <yolxx/app/Cursor.h>
+#include <yolxx/app/Clipboard.h>
 #include <yolxx/app/Application.h>

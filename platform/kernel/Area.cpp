@@ -182,15 +182,17 @@ area_id clone_area(const char *name, void **address, uint32_t addressSpec, uint3
 		unlock_table();
 		return B_NO_MEMORY;
 	}
+	// The whole memory as it stands: the source may be a clone made before its creator grew it.
+	size_t size = (size_t)mapped_table()->segments[src->segment].size;
 	void *hint = addressSpec == B_CLONE_ADDRESS ? (void *)(uintptr_t)src->address : *address;
-	void *p = map_segment(fd, src->size, protection, addressSpec, hint);
+	void *p = map_segment(fd, size, protection, addressSpec, hint);
 	close(fd);
 	if (p == MAP_FAILED) {
 		unlock_table();
 		return addressSpec == B_EXACT_ADDRESS ? B_BAD_VALUE : B_NO_MEMORY;
 	}
 	mapped_table()->segments[src->segment].refs++;
-	area_id id = publish_locked(a, index, name, src->segment, src->segmentGeneration, src->size,
+	area_id id = publish_locked(a, index, name, src->segment, src->segmentGeneration, size,
 		src->lock, protection, p);
 	unlock_table();
 	*address = p;

@@ -10,11 +10,12 @@
 // never 2); team 2 (kSystemTeam) is a pseudo-team whose objects never end. A process joins the
 // shared table on its first call that needs it and stays a member until it dies.
 //
-// The shared table. One file "table" in a directory per user: /dev/shm/yolxx-<uid>, or the
-// directory named by YOLXX_KERNEL_DIR (read with secure_getenv). The directory is created 0700
+// The shared table. One file "table.v<layout>" in a directory per user: /dev/shm/yolxx-<uid>, or
+// the directory named by YOLXX_KERNEL_DIR (read with secure_getenv). The directory is created 0700
 // and refused unless it is ours and closed to others; files are opened 0600 with O_NOFOLLOW.
 // Caller-supplied names are stored in the table and never become file paths: area and port
-// memory lives in files "seg.<index>.<generation>". The table holds the team slots, shared
+// memory lives in files "seg.v<layout>.<index>.<generation>". Builds of another layout keep to
+// their own files in the same directory, so they run side by side without sharing objects. The table holds the team slots, shared
 // semaphores, their waiter nodes, ports, areas, segments and the global locks.
 //
 // Liveness. Every member holds an open-file-description record lock on the byte of its team
@@ -104,7 +105,8 @@ constexpr status_t B_NO_TABLE = (status_t)0x80001500;
 constexpr status_t B_OWNER_DIED = 1;
 
 constexpr bigtime_t B_INFINITE_TIMEOUT = (bigtime_t)0x7fffffffffffffffLL;
-constexpr int32_t B_OS_NAME_LENGTH = 32;
+// Name fields: names keep up to 32 bytes (a four-byte domain and a name of 28), then a zero.
+constexpr int32_t B_OS_NAME_LENGTH = 33;
 constexpr team_id kSystemTeam = 2;
 constexpr team_id kTeamForPid2 = 0x40000002;
 
@@ -138,7 +140,7 @@ struct sem_info {
 	thread_id latest_holder;
 };
 
-// Counts run from 0 to 0x7fffffff. A name is kept (cut to 31 bytes) for sem_info only.
+// Counts run from 0 to 0x7fffffff. A name is kept (cut to 32 bytes) for sem_info only.
 sem_id create_sem(int32_t count, const char *name);
 sem_id create_shared_sem(int32_t count, const char *name);
 status_t delete_sem(sem_id id);
@@ -207,6 +209,7 @@ struct area_info {
 // resizes or protects it. Memory of a segment lasts while any area maps it.
 area_id create_area(const char *name, void **address, uint32_t addressSpec, size_t size,
 	uint32_t lock, uint32_t protection);
+// A clone maps the whole memory as it stands now, whichever area of it is the source.
 area_id clone_area(const char *name, void **address, uint32_t addressSpec, uint32_t protection,
 	area_id source);
 area_id find_area(const char *name);
@@ -254,6 +257,10 @@ status_t resume_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t *status);
 // Ends the calling thread with the status (the stack unwinds: destructors run).
 [[noreturn]] void exit_thread(status_t status);
+// Keeps the name (32 bytes) and shows its first 15 bytes, cut before a split UTF-8 character, to
+// the operating system (/proc/<pid>/task/<tid>/comm); a spawned thread shows the name it was
+// spawned with. B_BAD_THREAD_ID once the thread has ended.
+status_t rename_thread(thread_id thread, const char *name);
 // The previous priority, or B_BAD_THREAD_ID.
 status_t set_thread_priority(thread_id thread, int32_t priority);
 status_t get_thread_info(thread_id thread, thread_info *info);

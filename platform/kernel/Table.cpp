@@ -189,7 +189,10 @@ bool open_files(TableState &s)
 			return false;
 		}
 	}
-	s.fd = openat(s.dirFd, "table", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	// Named after the layout, so builds of other layouts keep to their own files.
+	char name[32];
+	snprintf(name, sizeof(name), "table.v%u", kTableVersion);
+	s.fd = openat(s.dirFd, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 	if (s.fd < 0) {
 		fail(s, "cannot open the table");
 		return false;
@@ -281,7 +284,7 @@ int32_t slot_of(Table *t, team_id team)
 
 void segment_name(char *name, size_t size, int32_t index, uint32_t generation)
 {
-	snprintf(name, size, "seg.%d.%u", index, generation);
+	snprintf(name, size, "seg.v%u.%d.%u", kTableVersion, index, generation);
 }
 
 }  // namespace

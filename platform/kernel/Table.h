@@ -15,7 +15,7 @@ namespace platform {
 namespace kernel {
 
 constexpr uint32_t kTableMagic = 0x594b5442;	// "YKTB"
-constexpr uint32_t kTableVersion = 1;
+constexpr uint32_t kTableVersion = 2;	// 2: names of 32 bytes
 
 // Waiter node states; the futex word a waiter sleeps on. A waiter spins a moment in kNodeWaiting
 // and marks kNodeSleeping before it sleeps, so a hand-off to a spinner needs no wake-up call.

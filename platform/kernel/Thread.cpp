@@ -31,7 +31,11 @@ struct ThreadRecord {
 	std::atomic<int32_t> priority{B_NORMAL_PRIORITY};
 	thread_func func = NULL;
 	void *data = NULL;
+	// The name and the pthread that shows it, while the thread runs (live).
+	std::mutex nameLock;
 	char name[B_OS_NAME_LENGTH] = {};
+	pthread_t pthread = pthread_t();
+	bool live = false;
 };
 
 typedef std::shared_ptr<ThreadRecord> RecordRef;
@@ -58,8 +62,38 @@ struct CurrentThread {
 
 thread_local CurrentThread tCurrent;
 
+// What the operating system shows of a name: 15 bytes, cut before a character split by the cut.
+void show_name(pthread_t thread, const char *name)
+{
+	char shown[16];
+	size_t length = strnlen(name, sizeof(shown));
+	if (length >= sizeof(shown)) {
+		length = sizeof(shown) - 1;
+		while (length > 0 && ((unsigned char)name[length] & 0xC0) == 0x80)
+			length--;
+	}
+	memcpy(shown, name, length);
+	shown[length] = '\0';
+	pthread_setname_np(thread, shown);
+}
+
+// The thread is running as pthread_self(): it shows its name, if it has one.
+void go_live(ThreadRecord *record)
+{
+	std::lock_guard<std::mutex> guard(record->nameLock);
+	record->pthread = pthread_self();
+	record->live = true;
+	if (record->name[0] != '\0')
+		show_name(record->pthread, record->name);
+}
+
 void mark_ended(ThreadRecord *record)
 {
+	{
+		// After this no one names the pthread, which may be gone soon.
+		std::lock_guard<std::mutex> guard(record->nameLock);
+		record->live = false;
+	}
 	tsan_release(&record->ended);
 	record->ended.store(1, std::memory_order_release);
 	futex_wake(&record->ended, INT_MAX, false);
@@ -121,6 +155,7 @@ void *thread_entry(void *argument)
 	delete ref;
 	tls_thread_id = record->id;
 	tCurrent.record = record;
+	go_live(record.get());
 	while (record->resumed.load(std::memory_order_acquire) == 0)
 		futex_wait(&record->resumed, 0, false, kNoDeadline);
 	tsan_acquire(&record->resumed);
@@ -153,6 +188,7 @@ thread_id adopt_current_thread()
 		return id;
 	tCurrent.record = record;
 	tls_thread_id = id;
+	go_live(record.get());
 	return id;
 }
 
@@ -183,6 +219,14 @@ thread_id spawn_thread(thread_func func, const char *name, int32_t priority, voi
 		std::lock_guard<std::mutex> guard(reg.lock);
 		reg.threads.erase(id);
 		return r == ENOMEM ? B_NO_MEMORY : B_NO_MORE_THREADS;
+	}
+	{
+		// It waits to be resumed, so the pthread is there to be named before it starts.
+		std::lock_guard<std::mutex> guard(record->nameLock);
+		if (!record->live) {
+			record->pthread = thread;
+			record->live = true;
+		}
 	}
 	return id;
 }
@@ -219,6 +263,25 @@ void exit_thread(status_t status)
 	pthread_exit(NULL);
 }
 
+status_t rename_thread(thread_id thread, const char *name)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+	if (thread == 0)
+		thread = current_thread_id();
+	RecordRef record = lookup(thread);
+	if (!record)
+		return B_BAD_THREAD_ID;
+	std::lock_guard<std::mutex> guard(record->nameLock);
+	if (record->ended.load(std::memory_order_acquire) != 0)
+		return B_BAD_THREAD_ID;
+	memset(record->name, 0, sizeof(record->name));
+	strncpy(record->name, name, B_OS_NAME_LENGTH - 1);
+	if (record->live)
+		show_name(record->pthread, record->name);
+	return B_OK;
+}
+
 status_t set_thread_priority(thread_id thread, int32_t priority)
 {
 	if (thread == 0)
@@ -239,7 +302,10 @@ status_t get_thread_info(thread_id thread, thread_info *info)
 	memset(info, 0, sizeof(*info));
 	info->thread = record->id;
 	info->team = current_team();
-	memcpy(info->name, record->name, B_OS_NAME_LENGTH);
+	{
+		std::lock_guard<std::mutex> guard(record->nameLock);
+		memcpy(info->name, record->name, B_OS_NAME_LENGTH);
+	}
 	if (record->resumed.load(std::memory_order_acquire) == 0)
 		info->state = B_THREAD_SUSPENDED;
 	else
@@ -270,9 +336,10 @@ thread_id find_thread(const char *name)
 	thread_id found = B_NAME_NOT_FOUND;
 	for (auto &entry : r.threads) {
 		ThreadRecord *record = entry.second.get();
-		if (record->ended.load(std::memory_order_acquire) == 0
-			&& strncmp(record->name, name, B_OS_NAME_LENGTH - 1) == 0
-			&& (found < 0 || record->id < found))
+		if (record->ended.load(std::memory_order_acquire) != 0 || (found >= 0 && record->id > found))
+			continue;
+		std::lock_guard<std::mutex> nameGuard(record->nameLock);
+		if (strncmp(record->name, name, B_OS_NAME_LENGTH - 1) == 0)
 			found = record->id;
 	}
 	return found;

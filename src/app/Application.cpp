@@ -1,12 +1,19 @@
-// YApplication: its messaging part (registration, the loop on the calling thread, quitting,
-// the pulse runner).
+// YApplication: registration, the loop on the calling thread, quitting, the pulse runner, input
+// forwarding and the modal-window list. The engine search is in ApplicationEngine.cpp, the
+// cursor calls in ApplicationCursor.cpp.
 
 #include <yolxx/app/Application.h>
 
+#include <new>
+
 #include <yolxx/app/AppDefs.h>
+#include <yolxx/app/Clipboard.h>
 #include <yolxx/app/Message.h>
 #include <yolxx/app/MessageQueue.h>
 #include <yolxx/app/MessageRunner.h>
+#include <yolxx/graphics/GraphicsEngine.h>
+#include <yolxx/graphics/GuiEvents.h>
+#include <yolxx/kernel/Image.h>
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Thread.h>
 #include <yolxx/kernel/Time.h>
@@ -37,7 +44,13 @@ YApplication::YApplication(const char *signature, bool has_gui)
 	fQuit(false),
 	fSignature(NULL),
 	fPulseRate(kDefaultPulseRate),
-	fPulseRunner(NULL)
+	fPulseRunner(NULL),
+	fGraphicsEngine(NULL),
+	fGraphicsAddon(NULL),
+	fCursor(NULL),
+	fCursorHidden(false),
+	fCursorObscured(false),
+	fHasGui(false)
 {
 	Init(signature, has_gui);
 }
@@ -48,7 +61,13 @@ YApplication::YApplication(YMessage *archive)
 	fQuit(false),
 	fSignature(NULL),
 	fPulseRate(kDefaultPulseRate),
-	fPulseRunner(NULL)
+	fPulseRunner(NULL),
+	fGraphicsEngine(NULL),
+	fGraphicsAddon(NULL),
+	fCursor(NULL),
+	fCursorHidden(false),
+	fCursorObscured(false),
+	fHasGui(false)
 {
 	Init(NULL, archive != NULL && archive->HasBool("yol:has_gui", 0));
 }
@@ -63,14 +82,35 @@ YApplication::~YApplication()
 		}
 	}
 	yol_quit_all_loopers(true);
+
+	// The font registry's lock (yol_font_lock) is held around DestroyFonts, and yol_font_cancel
+	// follows it; both join with the font registry.
+	if (fGraphicsEngine != NULL)
+		fGraphicsEngine->DestroyFonts();
+	if (fGraphicsEngine != NULL) {
+		fGraphicsEngine->Cancel();
+		delete fGraphicsEngine;
+		fGraphicsEngine = NULL;
+	}
+	if (fGraphicsAddon != NULL) {
+		yol_unload_addon(fGraphicsAddon);
+		fGraphicsAddon = NULL;
+	}
+
 	delete fPulseRunner;
 	fPulseRunner = NULL;
 	delete[] fSignature;
 	fSignature = NULL;
 
+	// The clipboard would go on sending its notices to a messenger of nobody.
+	yol_clipboard.StopWatching(YMessenger(this));
+
+	yol_operator_lock lock;
+	for (int32 i = 0; i < fModalWindows.CountItems(); i++)
+		delete static_cast<YMessenger *>(fModalWindows.ItemAt(i));
+	fModalWindows.MakeEmpty();
 	// Nothing may reach an application that is gone through yol_app. yol_app_messenger stays:
 	// other threads may be sending through it, and its sends now fail.
-	yol_operator_lock lock;
 	if (yol_app == this)
 		yol_app = NULL;
 }
@@ -90,11 +130,14 @@ YApplication::Archive(YMessage *archive, bool deep) const
 		return Y_ERROR;
 	YLooper::Archive(archive, deep);
 	archive->AddString("class", "YApplication");
+	// What the archive constructor reads back.
+	if (fHasGui)
+		archive->AddBool("yol:has_gui", true);
 	return Y_OK;
 }
 
 void
-YApplication::Init(const char *signature, bool)
+YApplication::Init(const char *signature, bool has_gui)
 {
 	{
 		yol_operator_lock lock;
@@ -111,7 +154,10 @@ YApplication::Init(const char *signature, bool)
 		yol_app = this;
 		yol_app_messenger = YMessenger(this);
 	}
-	// The clipboard and the graphics engine join here with the rest of the application.
+	fHasGui = has_gui;
+	yol_clipboard.StartWatching(YMessenger(this));
+	if (has_gui)
+		InitGraphicsEngine();
 }
 
 yol_thread *
@@ -163,7 +209,12 @@ YApplication::Quit()
 			"Task must call \"PostMessage(Y_QUIT_REQUESTED)\" instead of",
 			"\"Quit()\" outside the looper!!!", false);
 	}
-	yol_close_sem(Core()->sem);
+	// From now on posts fail: nothing would ever dispatch them.
+	yol_queue_core *core = Core();
+	yol_queue_core_lock(core, Y_INFINITE_TIMEOUT);
+	core->closed = true;
+	yol_close_sem(core->sem);
+	yol_queue_core_unlock(core);
 	fQuit = true;
 }
 
@@ -187,16 +238,49 @@ YApplication::DispatchMessage(YMessage *message, YHandler *handler)
 			Quit();
 		return;
 	}
-	if (message->what == Y_CURSOR_REQUEST && handler == this)
+	if (message->what == Y_CURSOR_REQUEST && handler == this) {
+		HandleCursorRequest(message);
 		return;
+	}
 	YLooper::DispatchMessage(message, handler);
 }
 
 void
 YApplication::MessageReceived(YMessage *message)
 {
-	if (message != NULL && message->what == Y_PULSE)
+	if (message == NULL)
+		return;
+	if (y_is_input_event(message->what))
+		ForwardInput(message);
+	else if (message->what == Y_PULSE)
 		Pulse();
+}
+
+void
+YApplication::ForwardInput(YMessage *message)
+{
+	if (message->what == Y_MOUSE_MOVED && fCursorObscured && !fCursorHidden)
+		ShowCursor();
+	if (!message->HasMessenger(Y_GUI_FIELD_TARGET, 0))
+		return;
+	YMessenger target;
+	bool modal = false;
+	{
+		yol_operator_lock lock;
+		if (!fModalWindows.IsEmpty()) {
+			target = *static_cast<YMessenger *>(fModalWindows.FirstItem());
+			modal = true;
+		}
+	}
+	if (!modal)
+		message->FindMessenger(Y_GUI_FIELD_TARGET, &target);
+	if (!target.IsValid())
+		return;
+	message->RemoveMessenger(Y_GUI_FIELD_TARGET, 0);
+	// The point belongs to the window the engine meant, not to the modal one.
+	if (modal)
+		message->RemovePoint(Y_GUI_FIELD_WHERE, 0);
+	target.SendMessage(message, (YHandler *)NULL, Y_INFINITE_TIMEOUT);
 }
 
 void
@@ -266,4 +350,41 @@ YApplication::SetPulseRate(int64 rate)
 		return;
 	fPulseRate = rate;
 	fPulseRunner->SetCount(rate > 0 ? -1 : 0);
+}
+
+bool
+YApplication::AddModalWindow(YMessenger &messenger)
+{
+	YMessenger *copy = new (std::nothrow) YMessenger(messenger);
+	if (copy == NULL || !copy->IsValid()) {
+		delete copy;
+		return false;
+	}
+	yol_operator_lock lock;
+	for (int32 i = 0; i < fModalWindows.CountItems(); i++) {
+		if (*static_cast<YMessenger *>(fModalWindows.ItemAt(i)) == *copy) {
+			delete copy;
+			return false;
+		}
+	}
+	if (!fModalWindows.AddItem(copy, 0)) {
+		delete copy;
+		return false;
+	}
+	return true;
+}
+
+bool
+YApplication::RemoveModalWindow(YMessenger &messenger)
+{
+	yol_operator_lock lock;
+	for (int32 i = 0; i < fModalWindows.CountItems(); i++) {
+		YMessenger *listed = static_cast<YMessenger *>(fModalWindows.ItemAt(i));
+		if (*listed == messenger) {
+			fModalWindows.RemoveItem(i);
+			delete listed;
+			return true;
+		}
+	}
+	return false;
 }

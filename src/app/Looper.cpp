@@ -504,6 +504,7 @@ YLooper::Run()
 		if (fThread == NULL)
 			YOL_ERROR("[APP]: %s -- Unable to create thread!", "Run");
 		fThreadId = id;
+		yol_set_thread_name(fThread, Name() != NULL ? Name() : "looper");
 	}
 	if (yol_get_thread_run_state(fThread) != Y_THREAD_READY)
 		YOL_ERROR("[APP]: %s --- Thread must run only one time!", "Run");

@@ -259,7 +259,17 @@ YLooper::NextLooperMessage(y_bigtime_t timeout)
 						wait = most;
 				}
 			}
+			// The application stays lockable by other threads while it sleeps: its levels
+			// are released for the wait and taken back after it.
+			int64 released = 0;
+			if (isApplication && proxy == this) {
+				released = fLockCount.load(std::memory_order_relaxed);
+				for (int64 i = 0; i < released; i++)
+					UnlockHeld();
+			}
 			status = yol_acquire_sem_etc(sem, 1, Y_RELATIVE_TIMEOUT, wait);
+			for (int64 i = 0; i < released; i++)
+				LockHeld();
 		}
 		yol_sem_info info;
 		if (yol_get_sem_info(sem, &info) != Y_OK || info.closed)

@@ -1,14 +1,6 @@
-// YGraphicsEngine: the engine base and its accessors to the objects of views and windows.
+// YGraphicsEngine: its accessors to the objects of views and windows.
 
 #include <yolxx/graphics/GraphicsEngine.h>
-
-YGraphicsEngine::YGraphicsEngine()
-{
-}
-
-YGraphicsEngine::~YGraphicsEngine()
-{
-}
 
 // Views and windows keep their context, pixmap and engine window privately. These accessors are
 // completed by the interface layer, which defines them where YView and YWindow are complete (and

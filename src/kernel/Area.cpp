@@ -73,26 +73,13 @@ bool valid_names(const char *name, const char *domain)
 	return true;
 }
 
-// The platform's name of an area: domain and name. The platform keeps B_OS_NAME_LENGTH - 1 bytes
-// of a name, one short of a four-character domain with a name of 28, so the domains of the
-// library's named semaphores and ports are written as one byte each; a domain starting with one of
-// those bytes is refused, as it could pass for them. False when the name cannot be formed.
+// The platform's name of an area: domain and name, at most 4 + 28 bytes, which the platform keeps
+// whole. False when the name cannot be formed.
 bool platform_name(const char *domain, const char *name, char *out)
 {
-	if (domain[0] == '\x01' || domain[0] == '\x02')
-		return false;
-	const char *prefix = domain;
-	if (strcmp(domain, "ssem") == 0)
-		prefix = "\x01";
-	else if (strcmp(domain, "spot") == 0)
-		prefix = "\x02";
-	size_t prefixLength = strlen(prefix);
-	size_t nameLength = strlen(name);
-	if (prefixLength + nameLength > (size_t)pk::B_OS_NAME_LENGTH - 1)
-		return false;
-	memcpy(out, prefix, prefixLength);
-	memcpy(out + prefixLength, name, nameLength + 1);
-	return true;
+	int length = snprintf(out, kPlatformNameSize, "%s%s", domain, name);
+	return length > 0 && (size_t)length < kPlatformNameSize
+		&& (size_t)length < (size_t)pk::B_OS_NAME_LENGTH;
 }
 
 char *copy_text(const char *text)
@@ -245,10 +232,7 @@ yol_area *yol_clone_area(const char *name, void **address, uint32 protection, co
 		ours = false;
 	if (!ours || area->header->deleted != 0) {
 		pk::delete_area(area->id);
-		// Named as the caller knows it, domain and name.
-		char shown[kPlatformNameSize];
-		snprintf(shown, sizeof(shown), "%s%s", area->domain, area->name);
-		YOL_WARNING("[KERNEL]: %s --- area(%s) %s.", "yol_clone_area", shown,
+		YOL_WARNING("[KERNEL]: %s --- area(%s) %s.", "yol_clone_area", area->platformName,
 			ours ? "already deleted and not allowed to clone" : "seems not created by YOL");
 		free_handle(area);
 		return NULL;

@@ -1,13 +1,22 @@
 // Ports: a header and capacity slots, the port lock, and two semaphores that blocked writers and
 // readers sleep on. A local port keeps them in the process (the lock is a kernel locker); a named
 // one keeps header and slots in a shared area, with three named semaphores found by name, and a
-// tail after the slots that records the team holding the port lock and the waiting teams' shares.
+// tail after the slots that holds the port lock and the waiting teams' shares.
+//
+// A named port's lock is a robust mutex in the tail, so that a process killed at any instant,
+// holding the lock or taking or leaving it, frees it for the others. The semaphore named like the
+// port is made and opened all the same: it keeps the port's name taken among the semaphores.
+//
+// Every wait, for the lock too, ends at the call's deadline. A waiter that cannot retake the lock
+// in time to count itself out owes that correction; its handle settles it the next time it holds
+// the lock.
 //
 // A named port's header is shared memory any process of the user can write: every call checks it
 // under the port lock before using it, and a port whose header does not hold gives -1.
 
 #include <yolxx/kernel/Port.h>
 
+#include <pthread.h>
 #include <string.h>
 
 #include <atomic>
@@ -20,6 +29,7 @@
 
 #include "kernel/GlobalLock.h"
 #include "kernel/SharedLayout.h"
+#include "kernel/SharedLock.h"
 #include "kernel/TeamLedger.h"
 #include "kernel/Timeout.h"
 #include "platform/kernel/Kernel.h"
@@ -32,7 +42,8 @@ using yol_shared::PortTail;
 
 struct yol_port {
 	yol_locker *locker;	// the port lock of a local port
-	yol_sem *lock;	// the port lock of a named port
+	pthread_mutex_t *mutex;	// the port lock of a named port, in the tail
+	yol_sem *lock;	// named only: the semaphore named like the port
 	yol_sem *writers;	// blocked writers sleep on it ("r")
 	yol_sem *readers;	// blocked readers sleep on it ("w")
 	yol_area *area;	// NULL for a local port
@@ -44,6 +55,9 @@ struct yol_port {
 	uint32 references;	// local only: handles opened by source, under the bookkeeping lock
 	// Calls running on the handle, plus one until it is deleted; the last one out frees.
 	std::atomic<int32> users;
+	// Waiters of this handle that timed out before they could count themselves out, by kind.
+	std::atomic<int64> owedReaders;
+	std::atomic<int64> owedWriters;
 };
 
 namespace {
@@ -51,8 +65,10 @@ namespace {
 constexpr size_t kLongestName = 31;
 constexpr int32 kPollRounds = 100;
 constexpr y_bigtime_t kPollPause = 1000;
-// How long a thread waits for the lock of a named port before it looks whether its holder died.
-constexpr int64 kLockSlice = 1000000;
+// The longest a live holder keeps the port lock: a poll of kPollRounds pauses, and some room.
+constexpr y_bigtime_t kLockGrace = kPollRounds * kPollPause + 50000;
+// How long a deleted handle tries to settle what its waiters owe.
+constexpr y_bigtime_t kSettleTime = 100000;
 
 YSimpleLocker &bookkeeping()
 {
@@ -77,6 +93,7 @@ yol_port *new_handle()
 		return NULL;
 	yol_port *port = new (memory) yol_port;
 	port->locker = NULL;
+	port->mutex = NULL;
 	port->lock = port->writers = port->readers = NULL;
 	port->area = NULL;
 	port->slots = NULL;
@@ -86,12 +103,26 @@ yol_port *new_handle()
 	port->freeOnDelete = true;
 	port->references = 1;
 	port->users.store(1, std::memory_order_relaxed);
+	port->owedReaders.store(0, std::memory_order_relaxed);
+	port->owedWriters.store(0, std::memory_order_relaxed);
 	return port;
 }
+
+void settle_owed(yol_port *port);
+bool take_lock(yol_port *port, const yol_deadline *d);
+void release_lock(yol_port *port);
 
 // Everything the handle holds goes; for the named port's creator the area is marked deleted.
 void free_handle(yol_port *port)
 {
+	if (port->header != NULL
+		&& (port->owedReaders.load(std::memory_order_relaxed) != 0
+			|| port->owedWriters.load(std::memory_order_relaxed) != 0)) {
+		yol_deadline d;
+		yol_compute_deadline(Y_RELATIVE_TIMEOUT, kSettleTime, &d);
+		if (take_lock(port, &d))
+			release_lock(port);
+	}
 	if (port->readers != NULL)
 		yol_delete_sem(port->readers);
 	if (port->writers != NULL)
@@ -131,51 +162,50 @@ private:
 
 // ---- the port lock
 
-// The tail's holder word, 4-aligned: areas hand out memory 12 bytes into a page and the tail
-// starts a multiple of 8 bytes after that.
-uint32 *holder_word(yol_port *port)
-{
-	return reinterpret_cast<uint32 *>(port->tail->lockHolder);
-}
+void reap(yol_port *port, bool force);
 
-// A holder that died keeps the named lock semaphore forever: whoever takes the holder word from
-// it gives the count back, once.
-void recover_lock(yol_port *port)
+// Y_OK, or why the lock was not had by the deadline (NULL: no limit). A live holder keeps the
+// lock a moment, or for a named port's poll of up to 100 ms: a call with a shorter time-out, 0
+// too, waits that long for the lock, as it would wait for the lock without limit otherwise.
+y_status_t try_lock(yol_port *port, const yol_deadline *d)
 {
-	uint32 holder = __atomic_load_n(holder_word(port), __ATOMIC_ACQUIRE);
-	int32 team = (int32)yol_shared::swap_to_little(holder);
-	if (team == 0 || team == pk::current_team() || (team > 0 && pk::is_team_alive(team)))
-		return;
-	if (__atomic_compare_exchange_n(holder_word(port), &holder, 0u, false, __ATOMIC_ACQ_REL,
-			__ATOMIC_ACQUIRE))
-		yol_release_sem(port->lock);
-}
-
-bool take_lock(yol_port *port)
-{
-	if (!is_named(port))
-		return yol_lock_locker(port->locker) == Y_OK;
-	for (;;) {
-		y_status_t r = yol_acquire_sem_etc(port->lock, 1, Y_RELATIVE_TIMEOUT, kLockSlice);
-		if (r == Y_OK) {
-			__atomic_store_n(holder_word(port),
-				yol_shared::swap_to_little((uint32)pk::current_team()), __ATOMIC_RELEASE);
-			return true;
-		}
-		if (r != Y_TIMED_OUT)
-			return false;
-		recover_lock(port);
+	yol_deadline until;
+	if (d != NULL) {
+		until = *d;
+		if (!until.unlimited && until.deadline - until.now < kLockGrace)
+			until.deadline = until.now + kLockGrace;
 	}
+	y_status_t r;
+	if (!is_named(port)) {
+		if (d == NULL || d->unlimited)
+			r = yol_lock_locker(port->locker);
+		else
+			r = yol_lock_locker_etc(port->locker, Y_ABSOLUTE_TIMEOUT, until.deadline);
+	} else {
+		bool ownerDied;
+		r = yol_take_shared_lock(port->mutex, d != NULL ? &until : NULL, &ownerDied);
+		// The header is as the dead holder left it; its waiting shares come off.
+		if (r == Y_OK && ownerDied)
+			reap(port, true);
+	}
+	if (r == Y_OK)
+		settle_owed(port);
+	else if (r == Y_TIMED_OUT && d != NULL && yol_deadline_is_now(*d))
+		r = Y_WOULD_BLOCK;
+	return r;
+}
+
+bool take_lock(yol_port *port, const yol_deadline *d)
+{
+	return try_lock(port, d) == Y_OK;
 }
 
 void release_lock(yol_port *port)
 {
-	if (!is_named(port)) {
+	if (is_named(port))
+		pthread_mutex_unlock(port->mutex);
+	else
 		yol_unlock_locker(port->locker);
-		return;
-	}
-	__atomic_store_n(holder_word(port), 0u, __ATOMIC_RELEASE);
-	yol_release_sem(port->lock);
 }
 
 // ---- header and slots, under the port lock
@@ -224,6 +254,24 @@ void add_waiting(yol_port *port, int32 kind, int64 delta)
 	counter.Set(delta > 0 ? (value < 0 ? 0 : value) + delta : yol_ledger_subtract(value, -delta));
 	if (is_named(port))
 		yol_ledger_add(&port->tail->waiters, kind, delta);
+}
+
+std::atomic<int64> &owed(yol_port *port, int32 kind)
+{
+	return kind == yol_shared::kShareReaders ? port->owedReaders : port->owedWriters;
+}
+
+// Under the port lock: the waiters of this handle that could not count themselves out.
+void settle_owed(yol_port *port)
+{
+	if (!header_holds(port))
+		return;
+	const int32 kinds[] = {yol_shared::kShareReaders, yol_shared::kShareWriters};
+	for (int32 kind : kinds) {
+		int64 n = owed(port, kind).exchange(0, std::memory_order_acq_rel);
+		if (n > 0)
+			add_waiting(port, kind, -n);
+	}
 }
 
 // Wakes every thread waiting as kind.
@@ -277,12 +325,15 @@ bool take(yol_port *port, int32 count, int32 *code, void *buffer, size_t size)
 	return true;
 }
 
-// A named port's waiter, woken with nothing for it, lets the others of its kind go first.
-void poll_others(yol_port *port, yol_sem *sem)
+// A named port's waiter, woken with nothing for it, lets the others of its kind go first (until
+// its deadline at the latest).
+void poll_others(yol_port *port, yol_sem *sem, const yol_deadline &d)
 {
 	if (!is_named(port))
 		return;
 	for (int32 i = 0; i < kPollRounds; i++) {
+		if (!d.unlimited && yol_real_time_clock_usecs() >= d.deadline)
+			return;
 		int64 count;
 		if (yol_get_sem_count(sem, &count) != Y_OK || count >= 0)
 			return;
@@ -364,8 +415,9 @@ y_status_t transfer(yol_port *port, Side &side, uint32 flags, int64 timeout)
 	yol_deadline d;
 	yol_compute_deadline(flags, timeout, &d);
 	Use use(port);
-	if (!take_lock(port))
-		return Y_ERROR;
+	y_status_t locked = try_lock(port, &d);
+	if (locked != Y_OK)
+		return locked;
 	y_status_t result = Y_ERROR;
 	if (!header_holds(port) || side.Attempt(port, &result) == Try::kDone) {
 		release_lock(port);
@@ -381,8 +433,12 @@ y_status_t transfer(yol_port *port, Side &side, uint32 flags, int64 timeout)
 		release_lock(port);
 		y_status_t r = yol_acquire_sem_etc(sem, 1, d.unlimited ? Y_RELATIVE_TIMEOUT
 			: Y_ABSOLUTE_TIMEOUT, d.unlimited ? Y_INFINITE_TIMEOUT : d.deadline);
-		if (!take_lock(port))
-			return Y_ERROR;
+		locked = try_lock(port, &d);
+		if (locked != Y_OK) {
+			// Counted out later, by the next call on this handle that holds the lock.
+			owed(port, Side::kKind).fetch_add(1, std::memory_order_acq_rel);
+			return r != Y_OK ? r : locked == Y_WOULD_BLOCK ? Y_TIMED_OUT : locked;
+		}
 		if (r != Y_OK) {
 			result = r;
 			break;
@@ -399,7 +455,7 @@ y_status_t transfer(yol_port *port, Side &side, uint32 flags, int64 timeout)
 			result = Y_TIMED_OUT;
 			break;
 		}
-		poll_others(port, sem);
+		poll_others(port, sem, d);
 	}
 	if (header_holds(port))
 		add_waiting(port, Side::kKind, -1);
@@ -455,7 +511,10 @@ bool attach_semaphores(yol_port *port, const char *name, bool create, yol_area_a
 	return true;
 }
 
-void attach_area(yol_port *port, yol_area *area, void *address, int32 capacity)
+static_assert(sizeof(pthread_mutex_t) <= yol_shared::kSharedMutexSize, "shared mutex");
+
+// False when the area's memory cannot hold the lock (it is never so for this library's areas).
+bool attach_area(yol_port *port, yol_area *area, void *address, int32 capacity)
 {
 	port->area = area;
 	port->capacity = capacity;
@@ -463,6 +522,8 @@ void attach_area(yol_port *port, yol_area *area, void *address, int32 capacity)
 	port->slots = yol_shared::port_slots(port->header);
 	port->tail = reinterpret_cast<PortTail *>(
 		static_cast<uint8 *>(address) + yol_shared::port_body_size(capacity));
+	port->mutex = reinterpret_cast<pthread_mutex_t *>(port->tail->lock);
+	return reinterpret_cast<uintptr_t>(port->mutex) % alignof(pthread_mutex_t) == 0;
 }
 
 yol_port *create_for_ipc(int32 capacity, const char *name, yol_area_access access)
@@ -481,12 +542,14 @@ yol_port *create_for_ipc(int32 capacity, const char *name, yol_area_access acces
 		free_handle(port);
 		return NULL;
 	}
-	attach_area(port, area, address, capacity);
+	bool aligned = attach_area(port, area, address, capacity);
 	memset(port->header, 0, sizeof(PortHeader));
 	memset(port->tail, 0, sizeof(PortTail));
 	strcpy(port->header->name, name);
 	port->header->capacity.Set(capacity);
-	if (!attach_semaphores(port, name, true, access)) {
+	if (aligned)
+		yol_init_shared_lock(port->mutex);
+	if (!aligned || !attach_semaphores(port, name, true, access)) {
 		free_handle(port);
 		return NULL;
 	}
@@ -535,8 +598,7 @@ yol_port *yol_open_port(const char *name)
 		free_handle(port);
 		return NULL;
 	}
-	attach_area(port, area, address, capacity);
-	if (!attach_semaphores(port, name, false, 0)) {
+	if (!attach_area(port, area, address, capacity) || !attach_semaphores(port, name, false, 0)) {
 		free_handle(port);
 		return NULL;
 	}
@@ -588,7 +650,7 @@ y_status_t yol_close_port(yol_port *port)
 	if (port == NULL)
 		return Y_BAD_VALUE;
 	Use use(port);
-	if (!take_lock(port))
+	if (!take_lock(port, NULL))
 		return Y_ERROR;
 	y_status_t result = Y_ERROR;
 	if (header_holds(port) && port->header->closed == 0) {
@@ -649,7 +711,7 @@ int32 yol_port_count(yol_port *port)
 	if (port == NULL)
 		return Y_BAD_VALUE;
 	Use use(port);
-	if (!take_lock(port))
+	if (!take_lock(port, NULL))
 		return Y_ERROR;
 	int32 count = header_holds(port) ? port->header->count.Get() : Y_ERROR;
 	release_lock(port);

@@ -11,7 +11,6 @@
 
 #include <yolxx/kernel/Semaphore.h>
 
-#include <errno.h>
 #include <pthread.h>
 #include <string.h>
 
@@ -22,6 +21,7 @@
 
 #include "kernel/GlobalLock.h"
 #include "kernel/SharedLayout.h"
+#include "kernel/SharedLock.h"
 #include "kernel/TeamLedger.h"
 #include "kernel/Timeout.h"
 #include "platform/kernel/Kernel.h"
@@ -142,14 +142,13 @@ void reap_waiters(yol_sem *sem, bool force);
 
 bool take_block(yol_sem *sem)
 {
-	int r = pthread_mutex_lock(sem->lock);
-	if (r == EOWNERDEAD) {
-		// A process died holding it: the block is as it left it, its shares come off.
-		pthread_mutex_consistent(sem->lock);
+	bool ownerDied;
+	if (yol_take_shared_lock(sem->lock, NULL, &ownerDied) != Y_OK)
+		return false;
+	// A process died holding it: the block is as it left it, its shares come off.
+	if (ownerDied)
 		reap_waiters(sem, true);
-		return true;
-	}
-	return r == 0;
+	return true;
 }
 
 void release_block(yol_sem *sem)
@@ -301,16 +300,6 @@ bool attach_area(yol_sem *sem, yol_area *area, void *address)
 	return reinterpret_cast<uintptr_t>(shared->lock) % alignof(pthread_mutex_t) == 0;
 }
 
-void init_shared_lock(pthread_mutex_t *lock)
-{
-	pthread_mutexattr_t attributes;
-	pthread_mutexattr_init(&attributes);
-	pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-	pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-	pthread_mutex_init(lock, &attributes);
-	pthread_mutexattr_destroy(&attributes);
-}
-
 yol_sem *create_for_ipc(int64 count, const char *name, yol_area_access access)
 {
 	if (count < 0 || name == NULL || !valid_ipc_name(name, "yol_create_sem_for_IPC", true))
@@ -335,7 +324,7 @@ yol_sem *create_for_ipc(int64 count, const char *name, yol_area_access access)
 		free_handle(sem);
 		return NULL;
 	}
-	init_shared_lock(sem->lock);
+	yol_init_shared_lock(sem->lock);
 	sem->block->count.Set(count);
 	sem->block->wait.Set(sem->wait);
 	sem->block->references.Set(1);

@@ -76,14 +76,17 @@ struct TeamShare {
 	Le<int64> count;
 };
 
-constexpr int32 kTeamShares = 32;
+// As many processes as the platform lets join at once.
+constexpr int32 kTeamShares = 1024;
 
 struct TeamLedger {
 	Le<int64> lastLook;	// real-time clock of the last look at the teams
+	Le<int32> used;	// shares past this many are free: the scans stop there
+	uint8 padding[4];
 	TeamShare shares[kTeamShares];
 };
 
-static_assert(sizeof(TeamShare) == 16 && sizeof(TeamLedger) == 8 + 16 * kTeamShares, "ledger");
+static_assert(sizeof(TeamShare) == 16 && sizeof(TeamLedger) == 16 + 16 * kTeamShares, "ledger");
 
 // ---- semaphores: the information block, and behind it in a named semaphore's area its lock and
 // the ledgers
@@ -159,12 +162,14 @@ static_assert(offsetof(PortHeader, capacity) == 36 && offsetof(PortHeader, count
 constexpr int32 kShareReaders = 1;
 constexpr int32 kShareWriters = 2;
 
-// After the last slot of a named port.
+// After the last slot of a named port, which areas put 4 bytes past a multiple of 8.
 struct PortTail {
-	uint8 lockHolder[4];	// team holding the port lock, 0 when free; read and written atomically
 	uint8 padding[4];
+	uint8 lock[kSharedMutexSize];	// the port lock: a robust process-shared mutex, 8-aligned
 	TeamLedger waiters;
 };
+
+static_assert(offsetof(PortTail, lock) == 4, "port lock");
 
 inline size_t port_body_size(int32 capacity)
 {

@@ -9,6 +9,7 @@
 #include <yolxx/support/Locker.h>
 #include <yolxx/support/Log.h>
 
+#include <atomic>
 #include <new>
 
 #include "kernel/Timeout.h"
@@ -38,6 +39,9 @@ struct yol_thread_record {
 	pk::sem_id exitSem = -1;	// count 0; signalled when the thread ends
 	bool adopted = false;
 	YList handles;	// yol_thread *
+	// One for the handles together, plus one for each deleter that still works on the record
+	// after giving its handle back; the last one out frees it.
+	std::atomic<int32> references{1};
 };
 
 struct yol_thread {
@@ -134,6 +138,18 @@ void free_record(yol_thread_record *record)
 	if (record->exitSem >= 0)
 		pk::delete_sem(record->exitSem);
 	delete record;
+}
+
+// Another user of the record; under the list lock, while a handle still holds it.
+void retain_record(yol_thread_record *record)
+{
+	record->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void release_record(yol_thread_record *record)
+{
+	if (record->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+		free_record(record);
 }
 
 // Under the record mutex: the callbacks go to the caller, the record keeps an empty list.
@@ -355,27 +371,36 @@ y_status_t yol_delete_thread(yol_thread *thread)
 		list.locker.Unlock();
 		return Y_ERROR;
 	}
-	bool creators = !thread->opened;
+	// Once the list lock is released without a handle, another thread may delete the last
+	// handle and free the record: what is read of it later is read now, or the record is retained.
+	bool adopted = record->adopted;
+	int64 id = record->id;
+	bool endsAdoption = adopted && !thread->opened;
 	record->handles.RemoveItem(thread);
 	delete thread;
 	bool last = record->handles.IsEmpty();
 	if (last)
 		list.records.RemoveItem(record);
+	else if (endsAdoption)
+		retain_record(record);
 	list.locker.Unlock();
 
 	int64 self = yol_get_current_thread_id();
-	if (record->adopted && creators) {
+	if (endsAdoption) {
 		YList callbacks;
 		lock_record(record);
-		if (record->id == self)
+		if (id == self)
 			end_record(record, 0, &callbacks);
 		unlock_record(record);
 		free_callbacks(&callbacks, true);
 	}
-	if (!last)
+	if (!last) {
+		if (endsAdoption)
+			release_record(record);
 		return Y_OK;
+	}
 
-	if (record->id != self && !record->adopted) {
+	if (id != self && !adopted) {
 		lock_record(record);
 		bool neverStarted = record->function != NULL && !record->running;
 		if (neverStarted) {
@@ -384,14 +409,14 @@ y_status_t yol_delete_thread(yol_thread *thread)
 		}
 		unlock_record(record);
 		pk::status_t ignored;
-		pk::wait_for_thread((pk::thread_id)record->id, &ignored);
+		pk::wait_for_thread((pk::thread_id)id, &ignored);
 	}
 	YList callbacks;
 	lock_record(record);
 	take_callbacks(record, &callbacks);
 	unlock_record(record);
 	free_callbacks(&callbacks, true);
-	free_record(record);
+	release_record(record);
 	return Y_OK;
 }
 
@@ -510,6 +535,14 @@ void yol_exit_thread(int32 status)
 	free_callbacks(&callbacks, true);
 	yol_delete_thread(self);
 	pk::exit_thread(0);
+}
+
+y_status_t yol_set_thread_name(yol_thread *thread, const char *name)
+{
+	if (thread == NULL || thread->record == NULL || name == NULL)
+		return Y_BAD_VALUE;
+	return pk::rename_thread((pk::thread_id)thread->record->id, name) == pk::B_OK ? Y_OK
+		: Y_ERROR;
 }
 
 int32 yol_get_thread_priority(yol_thread *thread)

@@ -51,9 +51,10 @@ TEST(Area, NamesOfOneToTwentyEightCharactersWork)
 		{32, "spot", false, true},
 		{33, "spot", false, false},
 		{0, "spot", false, false},
-		// The platform keeps 31 characters of a name: with a domain of its own a name has 27.
-		{27, "test", true, false},
-		{28, "test", false, false},
+		// The platform name, domain and name, has 32 characters in any domain.
+		{28, "test", true, false},
+		{28, "abcd", true, false},
+		{29, "test", false, true},
 	};
 	for (const Case &c : cases) {
 		std::string name = NameOfLength("n", c.length);
@@ -80,8 +81,7 @@ TEST(Area, DomainsHaveExactlyFourCharacters)
 	struct Case {
 		const char *domain;
 		bool works;
-	} cases[] = {{"abcd", true}, {"abc", false}, {"abcde", false}, {NULL, false}, {"\x01" "abc",
-		false}};
+	} cases[] = {{"abcd", true}, {"abc", false}, {"abcde", false}, {NULL, false}};
 	for (const Case &c : cases) {
 		yol_area *area = yol_create_area("domain", NULL, 16, kReadWrite, c.domain, 0);
 		EXPECT_EQ(area != NULL, c.works) << (c.domain != NULL ? c.domain : "NULL");
@@ -328,4 +328,33 @@ TEST(Area, RunningOutOfMemoryLeavesNothingBehind)
 		}
 		yol_delete_area(area);
 	}
+}
+
+TEST(Area, CloneAfterAResizeAndTheCreatorsDeleteSaysDeleted)
+{
+	void *address = NULL;
+	yol_area *area = yol_create_area("regrown", &address, 100, kReadWrite, "test", 0);
+	ASSERT_NE(area, nullptr);
+	yol_area *early = yol_clone_area("regrown", NULL, kReadWrite, "test");
+	ASSERT_NE(early, nullptr);
+	void *moved = NULL;
+	ASSERT_EQ(yol_resize_area(area, &moved, 5000), Y_OK);
+	static_cast<char *>(moved)[4999] = 'e';
+	// A clone made now sees all of the grown memory.
+	void *late = NULL;
+	yol_area *lateClone = yol_clone_area("regrown", &late, kReadWrite, "test");
+	ASSERT_NE(lateClone, nullptr);
+	EXPECT_EQ(static_cast<char *>(late)[4999], 'e');
+	yol_area_info info;
+	ASSERT_EQ(yol_get_area_info(lateClone, &info), Y_OK);
+	EXPECT_EQ(info.size, 5000u);
+	EXPECT_EQ(yol_delete_area(lateClone), Y_OK);
+	EXPECT_EQ(yol_delete_area(area), Y_OK);
+	yol_area *refused = NULL;
+	std::string out =
+		Captured([&] { refused = yol_clone_area("regrown", NULL, kReadWrite, "test"); });
+	EXPECT_EQ(refused, nullptr);
+	EXPECT_NE(out.find("area(testregrown) already deleted and not allowed to clone."),
+		std::string::npos) << out;
+	EXPECT_EQ(yol_delete_area(early), Y_OK);
 }

@@ -17,9 +17,9 @@
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Time.h>
 
-#include "kernel/IpcTestUtil.h"
-#include "kernel/Peer.h"
+#include "kernel/IpcPeer.h"
 #include "kernel/IpcProtocol.h"
+#include "kernel/IpcTestUtil.h"
 #include "kernel/SharedLayout.h"
 #include "kernel/TeamLedger.h"
 #include "platform/kernel/Kernel.h"
@@ -27,59 +27,15 @@
 using ipc_test::HoldsWithin;
 using ipc_test::kSecond;
 
+using ipc_test::IpcPeer;
+using ipc_test::PortView;
+
 namespace {
-
-// One ipc_peer process, started at once; lines of the library's log are passed over.
-class IpcPeer : public Peer {
-public:
-	explicit IpcPeer(const std::vector<std::string> &args) : Peer(YOLXX_IPC_PEER)
-	{
-		fStarted = Start(args);
-	}
-
-	bool Started() const { return fStarted; }
-
-	// The next line, without its newline; empty when none came within the limit.
-	std::string ReadLine(int limitMs = 20000)
-	{
-		for (;;) {
-			std::string line = Peer::ReadLine(limitMs);
-			if (line.compare(0, 2, "\x1b[") != 0)
-				return line;
-		}
-	}
-
-	// The exit status (128 + signal for a killed peer), or -1 when it did not end within 20 s.
-	int Wait() { return Peer::Wait(20000); }
-
-private:
-	bool fStarted = false;
-};
 
 int64 count_of(yol_sem *sem)
 {
-	int64 count = 0x7fffffff;
-	yol_get_sem_count(sem, &count);
-	return count;
+	return ipc_test::CountOf(sem);
 }
-
-// The waiting counters of a named port, read from its shared header.
-struct PortView {
-	explicit PortView(const char *name)
-	{
-		area = yol_clone_area(name, &address, Y_READ_AREA, "spot");
-	}
-	~PortView()
-	{
-		if (area != NULL)
-			yol_delete_area(area);
-	}
-	int64 Readers() const { return static_cast<yol_shared::PortHeader *>(address)->readers.Get(); }
-	int64 Writers() const { return static_cast<yol_shared::PortHeader *>(address)->writers.Get(); }
-
-	yol_area *area;
-	void *address = NULL;
-};
 
 }  // namespace
 
@@ -336,6 +292,7 @@ TEST(TeamLedger, SharesOfDeadProcessesComeOffOnce)
 	ledger.shares[11].team.Set(kGone);
 	ledger.shares[11].kind.Set(2);
 	ledger.shares[11].count.Set(7);
+	ledger.used.Set(12);
 	EXPECT_TRUE(yol_ledger_has_others(&ledger));
 	int64 dropped[3] = {0, 0, 0};
 	auto drop = [](void *context, int32 kind, int64 count) {
@@ -355,6 +312,7 @@ TEST(TeamLedger, SharesOfDeadProcessesComeOffOnce)
 	ledger.shares[0].team.Set(kGone);
 	ledger.shares[0].kind.Set(1);
 	ledger.shares[0].count.Set(1);
+	ledger.used.Set(1);
 	ledger.lastLook.Set(y_real_time_clock_usecs());
 	EXPECT_FALSE(yol_ledger_reap(&ledger, false, drop, dropped));
 	EXPECT_TRUE(yol_ledger_reap(&ledger, true, drop, dropped));

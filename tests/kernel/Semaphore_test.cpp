@@ -415,6 +415,7 @@ TEST(NamedSemaphore, ADeadWaitersSmallRequestDoesNotKeepTheOthersBusy)
 	shared->waiters.shares[20].team.Set(kGone);
 	shared->waiters.shares[20].kind.Set(yol_shared::kShareAcquiring);
 	shared->waiters.shares[20].count.Set(1);
+	shared->waiters.used.Set(21);
 	shared->waiters.lastLook.Set(y_real_time_clock_usecs());
 	pthread_mutex_unlock(lock);
 

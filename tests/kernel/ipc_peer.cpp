@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -168,6 +169,74 @@ int sem_waiter(const char *name)
 	hang();
 }
 
+// Forks n processes that each wait on the named semaphore; killing this process kills them all.
+int sem_waiters(const char *name, int n)
+{
+	for (int i = 0; i < n; i++) {
+		pid_t child = fork();
+		if (child < 0)
+			return 5;
+		if (child == 0) {
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if (getppid() == 1)
+				_exit(2);
+			yol_sem *sem = yol_clone_sem(name);
+			if (sem == NULL)
+				_exit(4);
+			report("waiting " + number((long)yol_get_current_team_id()));
+			yol_acquire_sem(sem);
+			hang();
+		}
+	}
+	hang();
+}
+
+// Busy for a random number of microseconds below limit: short moments happen as often as long.
+void spin_randomly(unsigned *seed, y_bigtime_t limit)
+{
+	y_bigtime_t end = y_system_time() + (y_bigtime_t)(rand_r(seed) % limit);
+	while (y_system_time() < end)
+		sched_yield();
+}
+
+// n times: forks a process that writes and reads the port without pause, kills it at a random
+// moment, and checks that the port still answers within its time-outs.
+int port_killer(const char *name, int n)
+{
+	yol_port *port = yol_open_port(name);
+	if (port == NULL)
+		return 4;
+	unsigned seed = (unsigned)getpid();
+	char buffer[64] = {};
+	int32 code;
+	for (int i = 0; i < n; i++) {
+		pid_t child = fork();
+		if (child < 0)
+			return 5;
+		if (child == 0) {
+			for (int k = 0;; k++) {
+				yol_write_port_etc(port, k, buffer, (size_t)(k % 32), Y_RELATIVE_TIMEOUT, 100000);
+				yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 100000);
+			}
+		}
+		spin_randomly(&seed, 3000);
+		kill(child, SIGKILL);
+		waitpid(child, NULL, 0);
+		while (yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 0)
+			== Y_OK) {
+		}
+		if (yol_write_port_etc(port, 1, "x", 1, Y_RELATIVE_TIMEOUT, 2000000) != Y_OK
+			|| yol_read_port_etc(port, &code, buffer, sizeof(buffer), Y_RELATIVE_TIMEOUT, 2000000)
+				!= Y_OK) {
+			report("blocked after " + number(i + 1));
+			return 6;
+		}
+	}
+	report("killed " + number(n));
+	yol_delete_port(port);
+	return 0;
+}
+
 // Blocks reading an empty port (the parent kills it).
 int blocked_reader(const char *name)
 {
@@ -181,23 +250,20 @@ int blocked_reader(const char *name)
 	hang();
 }
 
-// Takes the lock of a named port the way a port call does, and dies holding it.
+// Takes the lock of a named port the way a port call does, and holds it until killed (or
+// stopped, then killed).
 int port_lock_holder(const char *name)
 {
 	yol_port *port = yol_open_port(name);
-	yol_sem *lock = yol_clone_sem(name);
 	void *address = NULL;
 	yol_area *area = yol_clone_area(name, &address, Y_READ_AREA | Y_WRITE_AREA, "spot");
-	if (port == NULL || lock == NULL || area == NULL)
+	if (port == NULL || area == NULL)
 		return 4;
 	yol_shared::PortHeader *header = static_cast<yol_shared::PortHeader *>(address);
 	yol_shared::PortTail *tail = reinterpret_cast<yol_shared::PortTail *>(
 		static_cast<uint8 *>(address) + yol_shared::port_body_size(header->capacity.Get()));
-	if (yol_acquire_sem(lock) != Y_OK)
+	if (pthread_mutex_lock(reinterpret_cast<pthread_mutex_t *>(tail->lock)) != 0)
 		return 5;
-	uint32 team = (uint32)yol_get_current_team_id();
-	__atomic_store_n(reinterpret_cast<uint32 *>(tail->lockHolder),
-		yol_shared::swap_to_little(team), __ATOMIC_RELEASE);
 	report("holding");
 	hang();
 }
@@ -259,6 +325,10 @@ int main(int argc, char **argv)
 		return counter(name, argv[3], atoi(argv[4]));
 	if (what == "sem-waiter")
 		return sem_waiter(name);
+	if (what == "sem-waiters")
+		return sem_waiters(name, n);
+	if (what == "port-killer")
+		return port_killer(name, n);
 	if (what == "blocked-reader")
 		return blocked_reader(name);
 	if (what == "port-lock-holder")

@@ -32,8 +32,9 @@ class YWindow;
 
 class YOLXX_EXPORT YGraphicsEngine {
 public:
-	YGraphicsEngine();
-	virtual ~YGraphicsEngine();
+	// Inline, so an add-on needs nothing of the library to implement an engine.
+	YGraphicsEngine() {}
+	virtual ~YGraphicsEngine() {}
 
 	// Starts the engine; Y_OK means usable.
 	virtual y_status_t Initalize() = 0;

@@ -11,7 +11,14 @@
 // Closing wakes every blocked reader and writer, which fail; deleting the last handle of a local
 // port closes it first. Any thread of any process may call any function on a port; a handle is
 // deleted once, by one thread. A thread of a process that dies inside a named port (waiting, or
-// holding its lock) does not block the others: its part is taken back by the next callers.
+// holding its lock, at any instant) does not block the others: its part is taken back by the
+// next callers. Every timed call returns by its deadline, also while another thread or process
+// (even a stopped one) holds the port's lock; a call with a time-out below 150 ms, 0 too, may
+// wait up to 150 ms for a lock that a live caller holds a moment.
+//
+// Named ports and named semaphores share one namespace: a port "ab" takes the semaphore names
+// "ab", "abr" and "abw", so a semaphore or port of one of those names makes creating the port
+// "ab" fail, and the port "ab" makes creating them fail.
 
 #include <stddef.h>
 

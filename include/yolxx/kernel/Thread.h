@@ -56,6 +56,10 @@ YOLXX_EXPORT y_status_t yol_on_exit_thread(yol_thread_exit_callback callback, vo
 // Ends the calling thread after its callbacks; returns (with a warning) for a thread the kernel
 // layer does not know.
 YOLXX_EXPORT void yol_exit_thread(int32 status);
+// Names the thread for the operating system, so that debuggers, top -H and crash reports show
+// it: the first 15 bytes, cut before a split character. 0, -1 (the thread has ended), or
+// Y_BAD_VALUE for a NULL handle or name.
+YOLXX_EXPORT y_status_t yol_set_thread_name(yol_thread *thread, const char *name);
 // The stored priority, or -1.
 YOLXX_EXPORT int32 yol_get_thread_priority(yol_thread *thread);
 // The previous stored priority, or -1.
