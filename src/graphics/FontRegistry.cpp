@@ -11,7 +11,7 @@
 #include <yolxx/graphics/Font.h>
 #include <yolxx/graphics/FontEngine.h>
 #include <yolxx/graphics/GraphicsEngine.h>
-#include <yolxx/support/Locker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/support/StringArray.h>
 
 #include <new>
