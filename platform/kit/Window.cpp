@@ -207,6 +207,26 @@ void BWindow::_InvalidateCanvasRect(BRect rect)
 
 void BWindow::_Update(BRect rect)
 {
+	// One round for every redraw asked so far: later update messages in the queue join it.
+	std::vector<BMessage *> merged;
+	{
+		std::shared_ptr<detail::LooperCore> core = _Core();
+		std::lock_guard<std::mutex> guard(core->m);
+		for (auto it = core->queue.begin(); it != core->queue.end();) {
+			if ((*it)->what == B_UPDATE_REQUESTED && !(*it)->IsSourceWaiting()) {
+				merged.push_back(*it);
+				it = core->queue.erase(it);
+			} else {
+				++it;
+			}
+		}
+	}
+	for (BMessage *message : merged) {
+		BRect more;
+		if (message->FindRect("frame", &more) == B_OK)
+			rect = rect | more;
+		delete message;
+	}
 	fUpdatePosted = false;
 	BRect area = (rect | fPendingUpdate)
 		& BRect(0, 0, (float)fCanvas.width - 1, (float)fCanvas.height - 1);

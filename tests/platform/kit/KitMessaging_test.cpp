@@ -157,6 +157,7 @@ TEST_F(KitMessaging, SynchronousReplyIsAssignedIntoTheSameMessage)
 	EXPECT_EQ(request.FindInt32("answer", &answer), B_OK);
 	EXPECT_EQ(answer, 42);
 	EXPECT_EQ(request.what, kAsk);
+	ASSERT_TRUE(test::Sync());
 	EXPECT_EQ(server->replyStatus.load(), B_OK);
 	EXPECT_EQ(server->secondReply.load(), B_DUPLICATE_REPLY);
 
