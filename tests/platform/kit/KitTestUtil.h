@@ -146,8 +146,9 @@ public:
 	}
 	bool QuitRequested() override
 	{
+		bool allow = fAllowQuit.load();	// decided before anyone sees the question
 		fJournal->Add("quit requested");
-		return fAllowQuit.load();
+		return allow;
 	}
 	void DispatchMessage(BMessage *message, BHandler *handler) override
 	{
