@@ -6,7 +6,8 @@
 // Drawing goes straight into the canvas the view is attached to (its window's backing store or
 // a bitmap's bits), clipped to the view, to the area being redrawn while Draw runs, and to the
 // region given to ConstrainClippingRegion. Draw is called only in the window's redraw rounds,
-// after Invalidate or when the screen exposes the window.
+// after Invalidate or when the screen exposes the window, and never while the window is hidden
+// (Show draws what was asked meanwhile).
 //
 // Kit-internal: the drawing code (ViewDrawing.cpp) reads the drawing state through the getters
 // and the canvas through TargetCanvas, CanvasOrigin and CanvasClip; bitmaps attach their views

@@ -228,6 +228,11 @@ void BWindow::_Update(BRect rect)
 		delete message;
 	}
 	fUpdatePosted = false;
+	if (IsHidden()) {
+		// Nothing is drawn while hidden: Show starts the round.
+		fPendingUpdate = fPendingUpdate | rect;
+		return;
+	}
 	BRect area = (rect | fPendingUpdate)
 		& BRect(0, 0, (float)fCanvas.width - 1, (float)fCanvas.height - 1);
 	fPendingUpdate = BRect();
