@@ -448,9 +448,9 @@ void VirtualScreen::SetFlags(WindowRecord *r, uint32_t flags)
 {
 	std::lock_guard<std::mutex> guard(fLock);
 	r->flags = flags;
+	// Flags steer later decisions only: an active window that now avoids the focus keeps it
+	// (the engine sets B_AVOID_FOCUS around Show and Activate calls).
 	_Log(r->id, kOpFlags, BRect(), flags);
-	if (fActive == r && (flags & B_AVOID_FOCUS) != 0)
-		_SetActive(NULL);
 }
 
 void VirtualScreen::SetTitle(WindowRecord *r, const char *title)

@@ -110,6 +110,27 @@ const PolicyCase kPolicy[] = {
 		[](Scene &) { test::Click(BPoint(900, 700)); }, 'C', 'C', 0},
 	{"a user's minimize passes the focus on", {0, 0, 0}, {0, 0, 0},
 		[](Scene &s) { test::UserMinimize(s.id[2]); }, 'B', 'B', 0},
+	{"the engine's raise: avoid-focus around Activate keeps the focus", {0, 0, 0}, {0, 0, 0},
+		[](Scene &s) {
+			locked(s.w[0], [&] {
+				uint32_t flags = s.w[0]->Flags();
+				s.w[0]->SetFlags(flags | B_AVOID_FOCUS);
+				s.w[0]->Activate(true);
+				s.w[0]->SetFlags(flags);
+			});
+		},
+		'C', 'A', 0},
+	{"the engine's show: avoid-focus around Show raises without focus", {0, 0, 0}, {0, 0, 0},
+		[](Scene &s) {
+			locked(s.w[1], [&] {
+				s.w[1]->Hide();
+				uint32_t flags = s.w[1]->Flags();
+				s.w[1]->SetFlags(flags | B_AVOID_FOCUS);
+				s.w[1]->Show();
+				s.w[1]->SetFlags(flags);
+			});
+		},
+		'C', 'B', 0},
 	{"a user's activation raises and focuses", {0, 0, 0}, {0, 0, 0},
 		[](Scene &s) { test::UserActivate(s.id[1]); }, 'B', 'B', 0},
 };
@@ -377,6 +398,53 @@ TEST_F(KitWindowManager, ScreenshotComposesVisibleWindowsBackToFront)
 	EXPECT_EQ(shot.At(45, 5), 0xff010203u);	// on another workspace
 	for (BWindow *w : all)
 		QuitWindow(w);
+}
+
+TEST_F(KitWindowManager, ScreenshotClipsWindowsPartlyOffTheScreen)
+{
+	BWindow *w = new BWindow(BRect(-5, -5, 4, 4), "off", B_TITLED_WINDOW, 0);
+	w->Run();
+	locked(w, [&] {
+		Canvas *c = w->BackingStore();
+		ASSERT_EQ(c->width, 10);
+		for (int32_t y = 0; y < c->height; y++) {
+			for (int32_t x = 0; x < c->width; x++)
+				c->bits[y * c->stride_in_pixels + x] = 0xff000000u | (uint32_t)(y << 8 | x);
+		}
+		w->Show();
+	});
+	test::Screenshot shot = test::TakeScreenshot();
+	EXPECT_EQ(shot.At(0, 0), 0xff000505u);
+	EXPECT_EQ(shot.At(4, 3), 0xff000809u);
+	QuitWindow(w);
+}
+
+TEST_F(KitWindowManager, ScreenLogRecordsRequestsInWindowCoordinates)
+{
+	BWindow *w = new BWindow(BRect(100, 100, 199, 199), "log", B_TITLED_WINDOW, 0);
+	BView *outer = new BView(BRect(10, 10, 89, 89), "outer", B_FOLLOW_NONE, 0);
+	BView *inner = new BView(BRect(5, 5, 20, 20), "inner", B_FOLLOW_NONE, 0);
+	outer->AddChild(inner);
+	w->AddChild(outer);
+	w->Run();
+	int32_t id = test::IdOf(w);
+	test::ClearScreenLog();
+	locked(w, [&] {
+		w->Show();
+		w->MoveTo(120, 100);
+		inner->LogDraw(kOpDrawBitmap, BRect(0, 0, 3, 3));
+		inner->Sync();
+	});
+	BRect copied(15, 15, 18, 18);
+	EXPECT_EQ(test::CountScreenOps(kOpDrawBitmap, id, &copied), 1);
+	EXPECT_EQ(test::CountScreenOps(kOpShow, id), 1);
+	BRect moved(120, 100, 219, 199);
+	EXPECT_EQ(test::CountScreenOps(kOpMove, id, &moved), 1);
+	EXPECT_EQ(test::CountScreenOps(kOpSync, id), 1);
+	ASSERT_TRUE(test::Sync());
+	BRect whole(0, 0, 99, 99);
+	EXPECT_EQ(test::CountScreenOps(kOpUpdate, id, &whole), 1);
+	QuitWindow(w);
 }
 
 TEST_F(KitWindowManager, FailedWindowHasAnInvalidMessengerAndQuitDeletesIt)
