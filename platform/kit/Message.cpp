@@ -107,12 +107,12 @@ status_t BMessage::AddData(const char *name, type_code type, const void *data, s
 	} else if (field->type != type) {
 		return B_BAD_TYPE;
 	} else if (field->fixedSize && !field->ends.empty()
-		&& (size_t)numBytes != field->ends[0]) {
+		&& (size_t)numBytes != field->ends[0].offset) {
 		return B_BAD_VALUE;
 	}
 	const char *bytes = static_cast<const char *>(data);
 	field->bytes.insert(field->bytes.end(), bytes, bytes + numBytes);
-	field->ends.push_back((uint32_t)field->bytes.size());
+	field->ends.push_back(ItemEnd{(uint32_t)field->bytes.size()});
 	return B_OK;
 }
 
@@ -134,9 +134,9 @@ status_t BMessage::_FindItem(const char *name, type_code type, int32_t index, co
 		return B_BAD_TYPE;
 	if ((size_t)index >= f->ends.size())
 		return B_BAD_INDEX;
-	uint32_t start = index == 0 ? 0 : f->ends[index - 1];
+	uint32_t start = index == 0 ? 0 : f->ends[index - 1].offset;
 	*data = f->bytes.data() + start;
-	*size = (ssize_t)(f->ends[index] - start);
+	*size = (ssize_t)(f->ends[index].offset - start);
 	return B_OK;
 }
 
@@ -291,8 +291,8 @@ status_t BMessage::ReplaceData(const char *name, type_code type, int32_t index, 
 		return B_BAD_TYPE;
 	if ((size_t)index >= f->ends.size())
 		return B_BAD_INDEX;
-	uint32_t start = index == 0 ? 0 : f->ends[index - 1];
-	uint32_t oldSize = f->ends[index] - start;
+	uint32_t start = index == 0 ? 0 : f->ends[index - 1].offset;
+	uint32_t oldSize = f->ends[index].offset - start;
 	if (f->fixedSize && (size_t)numBytes != oldSize)
 		return B_BAD_VALUE;
 	const char *bytes = static_cast<const char *>(data);
@@ -300,7 +300,7 @@ status_t BMessage::ReplaceData(const char *name, type_code type, int32_t index, 
 	f->bytes.insert(f->bytes.begin() + start, bytes, bytes + numBytes);
 	int64_t delta = (int64_t)numBytes - (int64_t)oldSize;
 	for (size_t i = (size_t)index; i < f->ends.size(); i++)
-		f->ends[i] = (uint32_t)((int64_t)f->ends[i] + delta);
+		f->ends[i].offset = (uint32_t)((int64_t)f->ends[i].offset + delta);
 	return B_OK;
 }
 
@@ -393,12 +393,12 @@ status_t BMessage::RemoveData(const char *name, int32_t index)
 			continue;
 		if ((size_t)index >= f.ends.size())
 			return B_BAD_INDEX;
-		uint32_t start = index == 0 ? 0 : f.ends[index - 1];
-		uint32_t size = f.ends[index] - start;
+		uint32_t start = index == 0 ? 0 : f.ends[index - 1].offset;
+		uint32_t size = f.ends[index].offset - start;
 		f.bytes.erase(f.bytes.begin() + start, f.bytes.begin() + start + size);
 		f.ends.erase(f.ends.begin() + index);
 		for (size_t k = (size_t)index; k < f.ends.size(); k++)
-			f.ends[k] -= size;
+			f.ends[k].offset -= size;
 		if (f.ends.empty())
 			fFields.erase(fFields.begin() + (ptrdiff_t)i);
 		return B_OK;

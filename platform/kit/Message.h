@@ -134,12 +134,17 @@ private:
 	friend class BLooper;
 	friend struct detail::LooperCore;
 
+	// End offset of an item in its field's bytes (a kit type, so the vector's code stays
+	// private to the library).
+	struct ItemEnd {
+		uint32_t offset;
+	};
 	struct Field {
 		std::string name;
 		type_code type;
 		bool fixedSize;
 		std::vector<char> bytes;
-		std::vector<uint32_t> ends;	// end offset of each item
+		std::vector<ItemEnd> ends;
 	};
 
 	const Field *_Find(const char *name, type_code type) const;
