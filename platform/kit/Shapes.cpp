@@ -289,8 +289,8 @@ AddPolyline(SpanList &spans, const FloatPoint *points, size_t count, bool closed
 }
 
 
-// Even-odd at pixel centres (an edge counts for the rows from its upper end to just above its
-// lower end), then the outline.
+// Even-odd at pixel centres, centres on an edge inside (an edge counts for the rows from its
+// upper end to just above its lower end), then the outline.
 void
 AddPolygonFill(SpanList &spans, const FloatPoint *points, size_t count)
 {
@@ -316,7 +316,7 @@ AddPolygonFill(SpanList &spans, const FloatPoint *points, size_t count)
 			}
 			std::sort(xs.begin(), xs.end());
 			for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-				const int64_t l = Clamped(ceil(xs[i])), r = Clamped(ceil(xs[i + 1])) - 1;
+				const int64_t l = Clamped(ceil(xs[i])), r = Clamped(floor(xs[i + 1]));
 				if (l <= r)
 					spans.Add((int32_t)y, l, r);
 			}
@@ -594,7 +594,7 @@ AddRoundRect(SpanList &spans, const FloatRect &rect, float xr, float yr, bool fi
 
 	// Column tops of the upper-left corner, from the stepper of the corner's ellipse.
 	const int64_t width = r - l + 1;
-	std::vector<int64_t> tops((size_t)width, t);
+	std::vector<int64_t> tops((size_t)width, INT64_MAX);
 	const int64_t ccx = l + (int64_t)floor(ax), ccy = t + (int64_t)floor(ay);
 	ForOutline(ax, ay, [&](int32_t dx, int32_t top, int32_t) {
 		if (dx > 0)
@@ -604,8 +604,13 @@ AddRoundRect(SpanList &spans, const FloatRect &rect, float xr, float yr, bool fi
 			return;
 		const int64_t row = std::max<int64_t>(ccy + top, t);
 		int64_t &slot = tops[(size_t)(column - l)];
-		slot = slot == t ? row : std::min(slot, row);
+		slot = std::min(slot, row);
 	});
+	// Columns the corner does not reach run the whole height.
+	for (int64_t &top : tops) {
+		if (top == INT64_MAX)
+			top = t;
+	}
 	// The right side mirrors the left.
 	for (int64_t k = 0; k < width / 2; k++)
 		tops[(size_t)(width - 1 - k)] = tops[(size_t)k];
