@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <png.h>
@@ -17,32 +18,51 @@ struct Interval {
 	int32_t left, right;
 };
 
+// A visible piece of a row: screen columns left .. right from layer `layer` (-1: the desktop).
+struct Piece {
+	int32_t left, right;
+	int32_t layer;
+};
+
 }  // namespace
 
 
-// Row by row, front to back: each layer takes what is still uncovered of its part of the row,
-// and the desktop what is left, so no pixel is written twice.
+// Which layer shows where only changes at layers' top and bottom edges, so the screen is cut into
+// bands of rows with the same visible pieces: each band's pieces are found once, front to back
+// (each layer takes what is still uncovered), and then copied row by row, so no pixel is written
+// twice.
 void
 ComposeScreen(const Canvas &screen, uint32_t desktop, const ScreenLayer *layers, size_t count)
 {
 	if (screen.bits == NULL || screen.width <= 0 || screen.height <= 0)
 		return;
+	std::vector<int32_t> edges = {0, screen.height};
+	for (size_t i = 0; i < count; i++) {
+		const Canvas *c = layers[i].canvas;
+		if (c == NULL || c->bits == NULL)
+			continue;
+		const int64_t top = layers[i].y, bottom = (int64_t)layers[i].y + c->height;
+		if (top > 0 && top < screen.height)
+			edges.push_back((int32_t)top);
+		if (bottom > 0 && bottom < screen.height)
+			edges.push_back((int32_t)bottom);
+	}
+	std::sort(edges.begin(), edges.end());
+	edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
 	std::vector<Interval> open, next;
-	for (int32_t y = 0; y < screen.height; y++) {
-		uint32_t *row = screen.bits + (size_t)y * (size_t)screen.stride_in_pixels;
+	std::vector<Piece> pieces;
+	for (size_t e = 0; e + 1 < edges.size(); e++) {
+		const int32_t top = edges[e], bottom = edges[e + 1];
 		open.assign(1, Interval{0, screen.width - 1});
+		pieces.clear();
 		for (size_t i = count; i-- > 0 && !open.empty();) {
 			const ScreenLayer &layer = layers[i];
 			const Canvas *c = layer.canvas;
-			if (c == NULL || c->bits == NULL)
-				continue;
-			const int64_t sy = (int64_t)y - layer.y;
-			if (sy < 0 || sy >= c->height)
+			if (c == NULL || c->bits == NULL || (int64_t)top < layer.y
+					|| (int64_t)top >= (int64_t)layer.y + c->height)
 				continue;
 			const int64_t l = layer.x, r = (int64_t)layer.x + c->width - 1;
-			if (r < 0 || l >= screen.width)
-				continue;
-			const uint32_t *src = c->bits + (size_t)sy * (size_t)c->stride_in_pixels;
 			next.clear();
 			for (const Interval &in : open) {
 				const int64_t a = in.left > l ? in.left : l, b = in.right < r ? in.right : r;
@@ -50,7 +70,7 @@ ComposeScreen(const Canvas &screen, uint32_t desktop, const ScreenLayer *layers,
 					next.push_back(in);
 					continue;
 				}
-				memcpy(row + a, src + (a - layer.x), (size_t)(b - a + 1) * 4);
+				pieces.push_back(Piece{(int32_t)a, (int32_t)b, (int32_t)i});
 				if (a > in.left)
 					next.push_back(Interval{in.left, (int32_t)a - 1});
 				if (b < in.right)
@@ -59,7 +79,21 @@ ComposeScreen(const Canvas &screen, uint32_t desktop, const ScreenLayer *layers,
 			open.swap(next);
 		}
 		for (const Interval &in : open)
-			raster::FillPixels(row + in.left, desktop, (size_t)(in.right - in.left + 1));
+			pieces.push_back(Piece{in.left, in.right, -1});
+		for (int32_t y = top; y < bottom; y++) {
+			uint32_t *row = screen.bits + (size_t)y * (size_t)screen.stride_in_pixels;
+			for (const Piece &piece : pieces) {
+				const size_t n = (size_t)(piece.right - piece.left + 1);
+				if (piece.layer < 0) {
+					raster::FillPixels(row + piece.left, desktop, n);
+					continue;
+				}
+				const ScreenLayer &layer = layers[piece.layer];
+				const uint32_t *src = layer.canvas->bits
+					+ (size_t)(y - layer.y) * (size_t)layer.canvas->stride_in_pixels;
+				memcpy(row + piece.left, src + (piece.left - layer.x), n * 4);
+			}
+		}
 	}
 }
 
