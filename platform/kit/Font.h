@@ -39,14 +39,6 @@ enum {
 	B_REGULAR_FACE = 0x40
 };
 
-enum {
-	B_FONT_FAMILY_AND_STYLE = 0x1,
-	B_FONT_SIZE = 0x2,
-	B_FONT_SHEAR = 0x4,
-	B_FONT_FACE = 0x100,
-	B_FONT_ALL = 0xFFFF
-};
-
 struct font_height {
 	float ascent;
 	float descent;
