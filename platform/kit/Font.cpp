@@ -114,8 +114,22 @@ Registry *gRegistry = NULL;
 std::vector<Registry *> *gOldRegistries = NULL;
 std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> *gGlyphs = NULL;
 FcConfig *gConfig = NULL;
+// fontconfig keeps its configuration's memory behind encoded offsets that leak checkers cannot
+// follow, so the configuration goes at exit instead of staying until the process ends.
+struct ConfigRelease {
+	~ConfigRelease();
+} gConfigRelease;
 std::atomic<uint64_t> gGlyphLoads{0};
 std::atomic<uint64_t> gWarnings{0};
+
+ConfigRelease::~ConfigRelease()
+{
+	std::lock_guard<std::recursive_mutex> lock(Lock());
+	if (gConfig != NULL)
+		FcConfigDestroy(gConfig);
+	gConfig = NULL;
+}
+
 
 void
 Warn(const char *what, const char *path)
