@@ -7,6 +7,8 @@
 #include <atomic>
 #include <new>
 
+#include "platform/kit/View.h"
+
 namespace yolkit {
 
 static std::atomic<size_t> sByteLimit{(size_t)256 << 20};
@@ -104,6 +106,10 @@ namespace yolkit {
 
 BBitmap::~BBitmap()
 {
+	for (BView *view : fViews) {
+		view->SetCanvas(NULL);
+		delete view;
+	}
 }
 
 
@@ -112,8 +118,10 @@ BBitmap::AddChild(BView *view)
 {
 	if (!IsValid() || !fAcceptsViews || view == NULL)
 		return;
-	if (std::find(fViews.begin(), fViews.end(), view) == fViews.end())
-		fViews.push_back(view);
+	if (std::find(fViews.begin(), fViews.end(), view) != fViews.end())
+		return;
+	fViews.push_back(view);
+	view->SetCanvas(&fCanvas);
 }
 
 
@@ -124,6 +132,7 @@ BBitmap::RemoveChild(BView *view)
 	if (it == fViews.end())
 		return false;
 	fViews.erase(it);
+	view->SetCanvas(NULL);
 	return true;
 }
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/Bitmap.h"
-#include "platform/kit/KitTestUtil.h"
+#include "platform/kit/KitDrawTestUtil.h"
 #include "platform/kit/Region.h"
 #include "platform/kit/Screenshot.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/kit/KitTestUtil.h"
+#include "platform/kit/KitDrawTestUtil.h"
 #include "platform/kit/Raster.h"
 
 namespace {

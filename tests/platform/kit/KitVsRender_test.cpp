@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/Raster.h"
-#include "platform/kit/KitTestUtil.h"
+#include "platform/kit/KitDrawTestUtil.h"
 
 namespace {
 
