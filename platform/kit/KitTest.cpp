@@ -2,6 +2,8 @@
 
 #include "platform/kit/KitTest.h"
 
+#include "platform/kit/Screenshot.h"
+
 #include <string.h>
 
 #include "platform/kit/Faults.h"
@@ -274,6 +276,13 @@ Screenshot TakeScreenshot()
 	Screenshot shot;
 	shot.pixels = screen().Compose(&shot.width, &shot.height);
 	return shot;
+}
+
+status_t WriteScreenshotPng(const char *path)
+{
+	Screenshot shot = TakeScreenshot();
+	const Canvas canvas = {shot.pixels.data(), shot.width, shot.height, shot.width};
+	return WritePng(path, canvas);
 }
 
 void SetDesktopColor(rgb_color color)

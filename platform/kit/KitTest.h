@@ -106,6 +106,8 @@ struct Screenshot {
 	uint32_t At(int32_t x, int32_t y) const { return pixels[(size_t)y * (size_t)width + (size_t)x]; }
 };
 Screenshot TakeScreenshot();
+// The screenshot as an RGB PNG file; B_ERROR when it cannot be written.
+status_t WriteScreenshotPng(const char *path);
 void SetDesktopColor(rgb_color color);
 
 // ---- waiting: true once every kit queue was idle twice in a row, false after the time-out

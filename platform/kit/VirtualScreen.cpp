@@ -3,6 +3,8 @@
 
 #include "platform/kit/VirtualScreen.h"
 
+#include "platform/kit/Screenshot.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -927,29 +929,31 @@ std::vector<uint32_t> VirtualScreen::Compose(int32_t *width, int32_t *height)
 		*width = w;
 	if (height != NULL)
 		*height = h;
-	std::vector<uint32_t> pixels((size_t)w * (size_t)h, desktop);
+	std::vector<uint32_t> pixels((size_t)w * (size_t)h);
+	// Every backing store is held by its window's lock while the screen is composed; a window
+	// that is going away fails the lock and is left out.
+	std::vector<Canvas> parts;
+	std::vector<ScreenLayer> order;
+	std::vector<LooperCore *> held;
+	parts.reserve(layers.size());
 	for (const Layer &layer : layers) {
-		// The backing store belongs to the window's lock holder; a window that is going away
-		// fails the lock and is left out.
 		if (layer.core->Lock(1000000) != B_OK)
 			continue;
+		held.push_back(layer.core.get());
 		const Canvas &canvas = layer.window->fCanvas;
-		int32_t left = (int32_t)floorf(layer.frame.left);
-		int32_t top = (int32_t)floorf(layer.frame.top);
-		int32_t cw = std::min(canvas.width, layer.frame.IntegerWidth() + 1);
-		int32_t ch = std::min(canvas.height, layer.frame.IntegerHeight() + 1);
-		int32_t x0 = std::max(0, left), x1 = std::min(w, left + cw);
-		int32_t y0 = std::max(0, top), y1 = std::min(h, top + ch);
-		if (canvas.bits != NULL && x0 < x1) {
-			for (int32_t y = y0; y < y1; y++) {
-				memcpy(&pixels[(size_t)y * (size_t)w + (size_t)x0],
-					canvas.bits + (size_t)(y - top) * (size_t)canvas.stride_in_pixels
-						+ (size_t)(x0 - left),
-					(size_t)(x1 - x0) * sizeof(uint32_t));
-			}
-		}
-		layer.core->Unlock();
+		if (canvas.bits == NULL)
+			continue;
+		Canvas part = canvas;
+		part.width = std::min(canvas.width, layer.frame.IntegerWidth() + 1);
+		part.height = std::min(canvas.height, layer.frame.IntegerHeight() + 1);
+		parts.push_back(part);
+		order.push_back(ScreenLayer{&parts.back(), (int32_t)floorf(layer.frame.left),
+			(int32_t)floorf(layer.frame.top)});
 	}
+	const Canvas screen = {pixels.data(), w, h, w};
+	ComposeScreen(screen, desktop, order.data(), order.size());
+	for (LooperCore *core : held)
+		core->Unlock();
 	return pixels;
 }
 
