@@ -1,5 +1,5 @@
-// Flat form throughput and field lookup cost of YMessage, against a plain memcpy of the same
-// bytes (the physical limit of any flatten or unflatten).
+// Flat form throughput, copies and field lookup cost of YMessage, against a plain memcpy of the
+// same bytes (the physical limit of any flatten, unflatten or copy).
 
 #include <stdio.h>
 #include <string.h>
@@ -76,6 +76,18 @@ BM_MemcpyOfTheFlatBytes(benchmark::State &state)
 	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 
+// A copy, as every post makes one: against the memcpy of the message's flat bytes.
+void
+BM_Copy(benchmark::State &state)
+{
+	const YMessage message = MessageOf((int)state.range(0));
+	for (auto _ : state) {
+		YMessage copy(message);
+		benchmark::DoNotOptimize(&copy);
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)message.FlattenedSize());
+}
+
 // Looks up every field in turn, so the cost is the average over positions.
 void
 BM_FindInt32(benchmark::State &state)
@@ -102,7 +114,8 @@ BM_FindInt32(benchmark::State &state)
 
 }	// namespace
 
-BENCHMARK(BM_Flatten)->Arg(1)->Arg(16)->Arg(256);
-BENCHMARK(BM_Unflatten)->Arg(1)->Arg(16)->Arg(256);
-BENCHMARK(BM_MemcpyOfTheFlatBytes)->Arg(1)->Arg(16)->Arg(256);
+BENCHMARK(BM_Flatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
+BENCHMARK(BM_Unflatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
+BENCHMARK(BM_Copy)->Arg(1)->Arg(10)->Arg(256);
+BENCHMARK(BM_MemcpyOfTheFlatBytes)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
 BENCHMARK(BM_FindInt32)->Arg(1)->Arg(8)->Arg(16)->Arg(256)->Arg(4096)->Arg(65536);

@@ -41,6 +41,10 @@
 #include <yolxx/graphics/Polygon.h>
 #include <yolxx/graphics/GraphicsDefs.h>
 #include <yolxx/graphics/Region.h>
+#include <yolxx/graphics/FontDefs.h>
+#include <yolxx/graphics/FontEngine.h>
+#include <yolxx/graphics/Font.h>
+#include <yolxx/graphics/FontRegistry.h>
 #include <yolxx/graphics/GraphicsWindowDefs.h>
 #include <yolxx/graphics/GraphicsContext.h>
 #include <yolxx/graphics/GraphicsDrawable.h>

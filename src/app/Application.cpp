@@ -11,6 +11,7 @@
 #include <yolxx/app/Message.h>
 #include <yolxx/app/MessageQueue.h>
 #include <yolxx/app/MessageRunner.h>
+#include <yolxx/graphics/FontRegistry.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/graphics/GuiEvents.h>
 #include <yolxx/storage/Image.h>
@@ -22,6 +23,7 @@
 #include <yolxx/support/String.h>
 
 #include "app/FatalBox.h"
+#include "graphics/FontHooks.h"
 #include "app/HandlerRegistry.h"
 #include "app/QueueCore.h"
 
@@ -83,10 +85,15 @@ YApplication::~YApplication()
 	}
 	yol_quit_all_loopers(true);
 
-	// The font registry's lock (yol_font_lock) is held around DestroyFonts, and yol_font_cancel
-	// follows it; both join with the font registry.
-	if (fGraphicsEngine != NULL)
+	// The fonts go before the engine: its font engines, the default fonts, then the engine that
+	// yol_update_font_families would ask.
+	if (fGraphicsEngine != NULL) {
+		yol_font_lock();
 		fGraphicsEngine->DestroyFonts();
+		yol_font_unlock();
+	}
+	yol_font_cancel();
+	yol_font_set_graphics_engine(NULL);
 	if (fGraphicsEngine != NULL) {
 		fGraphicsEngine->Cancel();
 		delete fGraphicsEngine;

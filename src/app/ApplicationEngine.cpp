@@ -7,6 +7,7 @@
 
 
 #include <yolxx/app/Cursor.h>
+#include <yolxx/graphics/FontRegistry.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/storage/Image.h>
 #include <yolxx/storage/Directory.h>
@@ -16,6 +17,7 @@
 #include <yolxx/support/Log.h>
 
 #include "app/EngineSearch.h"
+#include "graphics/FontHooks.h"
 #include "support/Alloc.h"
 
 YCursor *yol_system_default_cursor();
@@ -161,7 +163,11 @@ YApplication::InitGraphicsEngine()
 		YOL_WARNING("[APP]: No graphics engine found.");
 		return;
 	}
-	// The engine registers its font engines with the font registry's lock (yol_font_lock) held;
-	// yol_font_init then follows. Both join with the font registry.
+	// The engine registers its font engines with the font registry's lock held; yol_font_init
+	// then fills the registry through the engine's UpdateFonts and builds the default fonts.
+	yol_font_lock();
+	yol_font_set_graphics_engine(fGraphicsEngine);
 	fGraphicsEngine->InitalizeFonts();
+	yol_font_unlock();
+	yol_font_init();
 }

@@ -34,7 +34,9 @@ YMessage::YMessage()
 	fFieldCapacity(0),
 	fIndex(NULL),
 	fIndexMask(0),
-	fFlatSize(kHeaderSize)
+	fFlatSize(kHeaderSize),
+	fArena(NULL),
+	fFieldsInArena(false)
 {
 	InitRouting(yol_message_current_team());
 }

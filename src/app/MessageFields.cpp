@@ -132,7 +132,7 @@ inline bool
 SameName(const Field *field, const char *name, uint32 length, uint32 hash)
 {
 	return field->hash == hash && field->nameLength == length
-		&& memcmp(field->name, name, length) == 0;
+		&& SameBytes(field->name, name, length);
 }
 
 void
@@ -140,19 +140,63 @@ FreeField(Field *field)
 {
 	for (int32 i = 0; i < field->count; i++)
 		FreeItem(field->items[i]);
-	if (field->items != &field->first)
+	if (field->items != &field->first && !field->itemsInArena)
 		yol_free(field->items);
 	if (field->ownsName)
 		yol_free(field->name);
-	yol_free(field);
+	if (!field->inArena)
+		yol_free(field);
 }
 
-// Where the first item's bytes start in a field's block; aligned as malloc aligns.
+constexpr size_t kAlign = alignof(max_align_t);
+
+// Sizes rounded up so that what follows is aligned as malloc aligns.
+inline size_t
+Aligned(size_t size)
+{
+	return (size + kAlign - 1) / kAlign * kAlign;
+}
+
+// Where the first item's bytes start in a field's block.
 size_t
 InlineOffset(uint32 nameLength)
 {
-	const size_t align = alignof(max_align_t);
-	return (sizeof(Field) + nameLength + 1 + align - 1) / align * align;
+	return Aligned(sizeof(Field) + nameLength + 1);
+}
+
+// The field's header and name in its block; the first item is for the caller to set.
+void
+InitField(Field *field, const char *name, uint32 length, uint32 hash, uint32 type, bool inArena)
+{
+	field->hash = hash;
+	field->nameLength = length;
+	field->type = type;
+	field->count = 1;
+	field->capacity = 1;
+	field->ownsName = false;
+	field->inArena = inArena;
+	field->itemsInArena = false;
+	field->name = reinterpret_cast<char *>(field) + sizeof(Field);
+	CopyBytes(field->name, name, length);
+	field->name[length] = '\0';
+	field->items = &field->first;
+}
+
+// Puts position + 1 into the table, unless a field of the same name is there already.
+inline bool
+IndexPosition(Field *const *fields, uint32 *index, uint32 mask, int32 position)
+{
+	const Field *field = fields[position];
+	uint32 slot = field->hash & mask;
+	for (;; slot = (slot + 1) & mask) {
+		const uint32 entry = index[slot];
+		if (entry == 0)
+			break;
+		if (SameName(fields[entry - 1], field->name, field->nameLength, field->hash))
+			return false;
+	}
+	index[slot] = (uint32)position + 1;
+	return true;
 }
 
 // The item a NewItem describes; for a copy that is not inlined, its own block.
@@ -185,6 +229,180 @@ MakeStoredItem(const NewItem &item, void *inlineBytes, Item *stored)
 }
 
 }	// namespace
+
+namespace yol_message {
+
+bool
+BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique)
+{
+	// A quarter full when built, so growing stays rare; at most half full before the next.
+	uint32 slots = 16;
+	while (slots < (uint32)count * 4 && slots < 0x80000000u)
+		slots <<= 1;
+	uint32 *table = static_cast<uint32 *>(yol_malloc(sizeof(uint32) * (size_t)slots));
+	if (table == NULL)
+		return false;
+	memset(table, 0, sizeof(uint32) * (size_t)slots);
+	*unique = true;
+	for (int32 i = 0; i < count; i++) {
+		if (!IndexPosition(fields, table, slots - 1, i))
+			*unique = false;
+	}
+	*index = table;
+	*mask = slots - 1;
+	return true;
+}
+
+bool
+NamesUnique(Field *const *fields, int32 count)
+{
+	for (int32 i = 1; i < count; i++) {
+		const Field *field = fields[i];
+		for (int32 k = 0; k < i; k++) {
+			if (SameName(fields[k], field->name, field->nameLength, field->hash))
+				return false;
+		}
+	}
+	return true;
+}
+
+void
+ArenaPlan::AddField(uint32 nameLength)
+{
+	fields++;
+	bytes += InlineOffset(nameLength);
+}
+
+void
+ArenaPlan::AddItem(const NewItem &item, int32 position)
+{
+	if (position == 1)
+		runItems += 2;
+	else if (position > 1)
+		runItems++;
+	if (item.copy)
+		bytes += Aligned(item.size);
+}
+
+size_t
+ArenaPlan::Size() const
+{
+	const uint64 size = Aligned(sizeof(Field *) * (uint64)fields)
+		+ Aligned(sizeof(Item) * runItems) + bytes;
+	if (fields < 0 || runItems > UINT32_MAX || size > (uint64)SIZE_MAX / 2)
+		return 0;
+	return (size_t)size;
+}
+
+ArenaBuilder::~ArenaBuilder()
+{
+	yol_free(fArena);
+}
+
+bool
+ArenaBuilder::Start(const ArenaPlan &plan)
+{
+	const size_t size = plan.Size();
+	if (size == 0)
+		return false;
+	fArena = static_cast<uint8 *>(yol_malloc(size));
+	if (fArena == NULL)
+		return false;
+	fSize = size;
+	fPlannedFields = plan.fields;
+	fFields = reinterpret_cast<Field **>(fArena);
+	fRunItems = reinterpret_cast<Item *>(fArena + Aligned(sizeof(Field *) * (size_t)plan.fields));
+	fRunItemsEnd = fRunItems + plan.runItems;
+	fUsed = Aligned(sizeof(Field *) * (size_t)plan.fields)
+		+ Aligned(sizeof(Item) * (size_t)plan.runItems);
+	return true;
+}
+
+uint8 *
+ArenaBuilder::Take(size_t size)
+{
+	if (size > fSize - fUsed) {
+		fOverflow = true;
+		return NULL;
+	}
+	uint8 *p = fArena + fUsed;
+	fUsed += size;
+	return p;
+}
+
+void
+ArenaBuilder::Store(const NewItem &item, Item *stored)
+{
+	stored->copied = item.copy;
+	stored->inlined = false;
+	if (!item.copy) {
+		stored->data = const_cast<void *>(item.bytes);
+		stored->size = sizeof(void *);
+		return;
+	}
+	stored->size = item.size;
+	stored->data = NULL;
+	if (item.size == 0)
+		return;
+	uint8 *bytes = Take(Aligned(item.size));
+	if (bytes == NULL) {
+		stored->size = 0;
+		return;
+	}
+	CopyBytes(bytes, item.bytes, item.size);
+	stored->data = bytes;
+	stored->inlined = true;
+}
+
+Field *
+ArenaBuilder::AddField(const char *name, uint32 length, uint32 hash, uint32 type,
+	const NewItem &first)
+{
+	uint8 *block = fFieldCount < fPlannedFields ? Take(InlineOffset(length)) : NULL;
+	if (block == NULL) {
+		fOverflow = true;
+		return NULL;
+	}
+	Field *field = reinterpret_cast<Field *>(block);
+	InitField(field, name, length, hash, type, true);
+	Store(first, &field->first);
+	fFields[fFieldCount++] = field;
+	fFlatSize += RecordSize(length, field->first);
+	return field;
+}
+
+void
+ArenaBuilder::AddItem(Field *field, const NewItem &item)
+{
+	// The fields of several items take their arrays one after another.
+	const bool first = field->items == &field->first;
+	if (fRunItemsEnd - fRunItems < (first ? 2 : 1)
+		|| (!first && field->items + field->count != fRunItems)) {
+		fOverflow = true;
+		return;
+	}
+	if (first) {
+		*fRunItems = field->first;
+		field->items = fRunItems++;
+		field->itemsInArena = true;
+	}
+	Store(item, fRunItems);
+	fFlatSize += RecordSize(field->nameLength, *fRunItems);
+	fRunItems++;
+	field->count++;
+	field->capacity = field->count;
+}
+
+void *
+ArenaBuilder::Release()
+{
+	void *arena = fArena;
+	fArena = NULL;
+	fFields = NULL;
+	return arena;
+}
+
+}	// namespace yol_message
 
 Field *
 YMessage::FindField(const char *name) const
@@ -253,21 +471,10 @@ YMessage::RebuildIndex()
 	fIndexMask = 0;
 	if (fFieldCount <= kLinearFields)
 		return;
-	// A quarter full after the rebuild, so growing stays rare; at most half full before the next.
-	uint32 slots = 16;
-	while (slots < (uint32)fFieldCount * 4 && slots < 0x80000000u)
-		slots <<= 1;
-	uint32 *index = static_cast<uint32 *>(yol_malloc(sizeof(uint32) * (size_t)slots));
-	if (index == NULL)
-		return;
-	memset(index, 0, sizeof(uint32) * (size_t)slots);
-	fIndex = index;
-	fIndexMask = slots - 1;
-	for (int32 i = 0; i < fFieldCount; i++) {
-		uint32 slot = fFields[i]->hash & fIndexMask;
-		while (fIndex[slot] != 0)
-			slot = (slot + 1) & fIndexMask;
-		fIndex[slot] = (uint32)i + 1;
+	bool unique;
+	if (!BuildIndex(fFields, fFieldCount, &fIndex, &fIndexMask, &unique)) {
+		fIndex = NULL;
+		fIndexMask = 0;
 	}
 }
 
@@ -298,10 +505,10 @@ YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
 				return false;
 			const int32 capacity = field->capacity * 2;
 			Item *items;
-			if (field->items == &field->first) {
+			if (field->items == &field->first || field->itemsInArena) {
 				items = static_cast<Item *>(yol_malloc(sizeof(Item) * (size_t)capacity));
 				if (items != NULL)
-					items[0] = field->first;
+					memcpy(items, field->items, sizeof(Item) * (size_t)field->count);
 			} else {
 				items = static_cast<Item *>(
 					yol_realloc(field->items, sizeof(Item) * (size_t)capacity));
@@ -309,6 +516,7 @@ YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
 			if (items == NULL)
 				return false;
 			field->items = items;
+			field->itemsInArena = false;
 			field->capacity = capacity;
 		}
 		Item stored;
@@ -323,11 +531,19 @@ YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
 		if (fFieldCapacity > INT32_MAX / 2)
 			return false;
 		const int32 capacity = fFieldCapacity == 0 ? 4 : fFieldCapacity * 2;
-		Field **fields = static_cast<Field **>(
-			yol_realloc(fFields, sizeof(Field *) * (size_t)capacity));
+		Field **fields;
+		if (fFieldsInArena) {
+			fields = static_cast<Field **>(yol_malloc(sizeof(Field *) * (size_t)capacity));
+			if (fields != NULL)
+				memcpy(fields, fFields, sizeof(Field *) * (size_t)fFieldCount);
+		} else {
+			fields = static_cast<Field **>(
+				yol_realloc(fFields, sizeof(Field *) * (size_t)capacity));
+		}
 		if (fields == NULL)
 			return false;
 		fFields = fields;
+		fFieldsInArena = false;
 		fFieldCapacity = capacity;
 	}
 	const bool inlined = item.copy && item.block == NULL && item.size > 0
@@ -341,16 +557,7 @@ YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
 		yol_free(field);
 		return false;
 	}
-	field->hash = hash;
-	field->nameLength = length;
-	field->type = type;
-	field->count = 1;
-	field->capacity = 1;
-	field->ownsName = false;
-	field->name = block + sizeof(Field);
-	CopyBytes(field->name, name, length);
-	field->name[length] = '\0';
-	field->items = &field->first;
+	InitField(field, name, length, hash, type, false);
 	fFields[fFieldCount++] = field;
 	IndexField(fFieldCount - 1);
 	fFlatSize += RecordSize(length, field->first);
@@ -410,8 +617,12 @@ YMessage::MakeEmpty()
 {
 	for (int32 i = 0; i < fFieldCount; i++)
 		FreeField(fFields[i]);
-	yol_free(fFields);
+	if (!fFieldsInArena)
+		yol_free(fFields);
 	yol_free(fIndex);
+	yol_free(fArena);
+	fArena = NULL;
+	fFieldsInArena = false;
 	fFields = NULL;
 	fFieldCount = 0;
 	fFieldCapacity = 0;
@@ -433,8 +644,72 @@ YMessage::ReserveFields(int32 count)
 }
 
 void
+YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
+{
+	MakeEmpty();
+	fFieldCount = builder.FieldCount();
+	fFieldCapacity = fFieldCount;
+	fFlatSize = builder.FlatSize();
+	fFields = builder.Fields();
+	fArena = builder.Release();
+	fFieldsInArena = fArena != NULL;
+	fIndex = index;
+	fIndexMask = indexMask;
+}
+
+bool
+YMessage::CopyFieldsWhole(const YMessage &other)
+{
+	ArenaPlan plan;
+	for (int32 i = 0; i < other.fFieldCount; i++) {
+		const Field *field = other.fFields[i];
+		plan.AddField(field->nameLength);
+		for (int32 k = 0; k < field->count; k++) {
+			const Item &item = field->items[k];
+			plan.AddItem(NewItem{item.data, item.size, item.copied, NULL}, k);
+		}
+	}
+	ArenaBuilder builder;
+	if (!builder.Start(plan))
+		return false;
+	for (int32 i = 0; i < other.fFieldCount; i++) {
+		const Field *field = other.fFields[i];
+		const Item &first = field->items[0];
+		Field *copy = builder.AddField(field->name, field->nameLength, field->hash, field->type,
+			NewItem{first.data, first.size, first.copied, NULL});
+		for (int32 k = 1; copy != NULL && k < field->count; k++) {
+			const Item &item = field->items[k];
+			builder.AddItem(copy, NewItem{item.data, item.size, item.copied, NULL});
+		}
+	}
+	if (!builder.Filled())
+		return false;
+	// The same names at the same positions: the other's index serves as it is.
+	uint32 *index = NULL;
+	uint32 mask = 0;
+	if (other.fIndex != NULL) {
+		const size_t bytes = sizeof(uint32) * ((size_t)other.fIndexMask + 1);
+		index = static_cast<uint32 *>(yol_malloc(bytes));
+		if (index != NULL) {
+			memcpy(index, other.fIndex, bytes);
+			mask = other.fIndexMask;
+		}
+	} else if (other.fFieldCount > kLinearFields) {
+		bool unique;
+		if (!BuildIndex(builder.Fields(), builder.FieldCount(), &index, &mask, &unique)) {
+			index = NULL;
+			mask = 0;
+		}
+	}
+	AdoptArena(builder, index, mask);
+	return true;
+}
+
+void
 YMessage::CopyFieldsFrom(const YMessage &other)
 {
+	if (other.fFieldCount == 0 || CopyFieldsWhole(other))
+		return;
 	ReserveFields(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
@@ -456,6 +731,8 @@ YMessage::SwapFields(YMessage &other)
 	std::swap(fIndex, other.fIndex);
 	std::swap(fIndexMask, other.fIndexMask);
 	std::swap(fFlatSize, other.fFlatSize);
+	std::swap(fArena, other.fArena);
+	std::swap(fFieldsInArena, other.fFieldsInArena);
 }
 
 bool

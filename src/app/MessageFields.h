@@ -8,6 +8,11 @@
 // moves to the heap from the second item on. Messages of more than kLinearFields fields also
 // keep an open-addressing index of hash -> position; it only speeds up lookups, so a message
 // whose index cannot be allocated works on, scanning.
+//
+// Copies and unflattened messages are built whole in one block, the arena: the field array,
+// the item arrays of fields of several items, and every field with its name and all its bytes.
+// Parts in the arena are never freed one by one: what is removed or replaced stays until the
+// message is emptied, and an array that grows moves to the heap.
 
 #include <string.h>
 
@@ -29,6 +34,8 @@ struct Field {
 	int32 count;
 	int32 capacity;
 	bool ownsName;	// name is a block of its own, not the one in the field's block
+	bool inArena;	// the field's block lies in the message's arena
+	bool itemsInArena;	// items is an array in the arena
 	char *name;
 	Item *items;	// &first, or a heap array
 	Item first;
@@ -81,6 +88,58 @@ CopyBytes(void *to, const void *from, uint32 size)
 	}
 }
 
+// Names are mostly a few bytes: compared and searched with whole loads, not a call.
+inline bool
+SameBytes(const void *a, const void *b, uint32 size)
+{
+	const uint8 *x = static_cast<const uint8 *>(a);
+	const uint8 *y = static_cast<const uint8 *>(b);
+	if (size > 16)
+		return memcmp(x, y, size) == 0;
+	if (size >= 8) {
+		uint64 x0, x1, y0, y1;
+		memcpy(&x0, x, 8);
+		memcpy(&y0, y, 8);
+		memcpy(&x1, x + size - 8, 8);
+		memcpy(&y1, y + size - 8, 8);
+		return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+	}
+	if (size >= 4) {
+		uint32 x0, x1, y0, y1;
+		memcpy(&x0, x, 4);
+		memcpy(&y0, y, 4);
+		memcpy(&x1, x + size - 4, 4);
+		memcpy(&y1, y + size - 4, 4);
+		return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+	}
+	for (uint32 i = 0; i < size; i++) {
+		if (x[i] != y[i])
+			return false;
+	}
+	return true;
+}
+
+// Whether a zero byte lies among the size bytes at p.
+inline bool
+HasZeroByte(const uint8 *p, uint32 size)
+{
+	if (size > 16)
+		return memchr(p, '\0', size) != NULL;
+	const uint64 low = 0x0101010101010101ULL;
+	const uint64 high = 0x8080808080808080ULL;
+	if (size >= 8) {
+		uint64 a, b;
+		memcpy(&a, p, 8);
+		memcpy(&b, p + size - 8, 8);
+		return (((a - low) & ~a) | ((b - low) & ~b)) & high;
+	}
+	for (uint32 i = 0; i < size; i++) {
+		if (p[i] == 0)
+			return true;
+	}
+	return false;
+}
+
 // Little-endian integers of the flat form, at any alignment.
 inline uint32
 Read32(const uint8 *p)
@@ -121,6 +180,68 @@ RecordSize(uint32 nameLength, const Item &item)
 // their size, strings their NUL, messengers their exact form; no data always may; nothing
 // beyond kMaxItemSize.
 bool CopyAllowed(uint32 type, const void *data, uint32 size);
+// The item of one flat record's data, or false when the record is refused (MessageFlatten.cpp).
+bool ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromThisTeam,
+	NewItem *item);
+
+// The room a set of whole fields takes in an arena: counted first, then filled in the same
+// order by an ArenaBuilder.
+struct ArenaPlan {
+	int32 fields = 0;
+	uint64 runItems = 0;	// items of fields of more than one item
+	uint64 bytes = 0;		// field blocks and item bytes
+
+	void AddField(uint32 nameLength);
+	// An item of the field planned last, position its place in the field.
+	void AddItem(const NewItem &item, int32 position);
+	// The arena's size, or 0 when it cannot be that large.
+	size_t Size() const;
+};
+
+// An open-addressing table of the positions (+ 1) of the fields, at most half full: *index and
+// *mask, or false when memory runs out. *unique tells whether no two fields share a name.
+bool BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique);
+// Whether no two of a few fields share a name.
+bool NamesUnique(Field *const *fields, int32 count);
+
+// Fills an arena planned by an ArenaPlan with fields and their items, in the planned order.
+class ArenaBuilder {
+public:
+	ArenaBuilder() = default;
+	~ArenaBuilder();
+	ArenaBuilder(const ArenaBuilder &) = delete;
+	ArenaBuilder &operator=(const ArenaBuilder &) = delete;
+
+	// False when the arena cannot be allocated.
+	bool Start(const ArenaPlan &plan);
+	// The field block with its first item; every item's bytes are copied into the arena.
+	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
+		const NewItem &first);
+	void AddItem(Field *field, const NewItem &item);
+
+	int32 FieldCount() const { return fFieldCount; }
+	uint64 FlatSize() const { return fFlatSize; }
+	// False when the fields did not come as planned.
+	bool Filled() const { return !fOverflow && fFieldCount == fPlannedFields; }
+	Field **Fields() const { return fFields; }
+	// Gives the arena away; the builder is empty afterwards.
+	void *Release();
+
+private:
+	uint8 *Take(size_t size);
+	void Store(const NewItem &item, Item *stored);
+
+	uint8 *fArena = NULL;
+	size_t fSize = 0;
+	Field **fFields = NULL;
+	int32 fFieldCount = 0;
+	int32 fPlannedFields = 0;
+	Item *fRunItems = NULL;	// the next free item of the item arrays
+	Item *fRunItemsEnd = NULL;
+	size_t fUsed = 0;
+	bool fOverflow = false;
+	uint64 fFlatSize = kHeaderSize;
+};
 // A copied item in a block of its own (none for size 0), or false when memory runs out.
 bool MakeCopiedItem(const void *data, uint32 size, Item *item);
 // Frees the block of a copied item.

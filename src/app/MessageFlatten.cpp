@@ -13,6 +13,7 @@
 
 #include "app/CurrentTeam.h"
 #include "app/MessageFields.h"
+#include "support/Alloc.h"
 
 using namespace yol_message;
 
@@ -136,10 +137,47 @@ ReadThroughType(uint32 type)
 	}
 }
 
-// The item of one record's data, or false when the record is refused.
+// The fields of one record, the name and data in place.
+struct Record {
+	const uint8 *name;
+	uint32 nameLength;
+	uint32 type;
+	bool copied;
+	const uint8 *data;
+	uint32 length;
+};
+
+// The next record, or false when the bytes end inside it.
+inline bool
+NextRecord(FlatReader &reader, Record *record)
+{
+	uint8 copied;
+	if (!reader.Read32(&record->nameLength) || !reader.Take(record->nameLength, &record->name)
+		|| !reader.Read32(&record->type) || !reader.Read8(&copied)
+		|| !reader.Read32(&record->length) || !reader.Take(record->length, &record->data))
+		return false;
+	record->copied = copied != 0;
+	// Names end at their NUL in memory; one inside the name cannot come from a message.
+	return !HasZeroByte(record->name, record->nameLength);
+}
+
+inline bool
+SameName(const Record &a, const Record &b)
+{
+	return a.nameLength == b.nameLength && SameBytes(a.name, b.name, a.nameLength);
+}
+
+inline const char *
+NameOf(const Record &record)
+{
+	return reinterpret_cast<const char *>(record.name);
+}
+
+}	// namespace
+
 bool
-ReadItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromThisTeam,
-	NewItem *item)
+yol_message::ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length,
+	bool fromThisTeam, NewItem *item)
 {
 	item->block = NULL;
 	item->copy = copied;
@@ -159,7 +197,23 @@ ReadItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromTh
 	return true;
 }
 
-}	// namespace
+bool
+YMessage::ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count,
+	bool fromThisTeam)
+{
+	FlatReader reader(records, length);
+	for (uint64 i = 0; i < count; i++) {
+		Record record;
+		NewItem item;
+		if (!NextRecord(reader, &record)
+			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
+				fromThisTeam, &item)
+			|| !InsertItem(NameOf(record), record.nameLength,
+				HashName(NameOf(record), record.nameLength), record.type, item))
+			return false;
+	}
+	return true;
+}
 
 bool
 YMessage::Unflatten(const char *data, uint32 size)
@@ -181,38 +235,87 @@ YMessage::Unflatten(const char *data, uint32 size)
 	const bool isReply = in[52] != 0;
 	const uint64 count = Read64(in + 53);
 
-	FlatReader reader(in + kHeaderSize, total - kHeaderSize);
+	const uint8 *records = in + kHeaderSize;
+	const uint32 length = total - kHeaderSize;
 	// Every record takes at least its fixed part, so no count beyond this can be honest.
-	if (count > reader.Left() / kRecordOverhead)
+	if (count > length / kRecordOverhead)
 		return false;
 	const bool fromThisTeam = team == yol_message_current_team();
 
-	// Built aside, so a refusal anywhere leaves this message as it was.
-	YMessage read;
+	// First every record is checked and the arena planned, so nothing is allocated for bytes
+	// that turn out short. The items of a name follow each other in the forms messages write.
+	ArenaPlan plan;
+	FlatReader reader(records, length);
+	Record previous = {};
+	int32 position = 0;
 	for (uint64 i = 0; i < count; i++) {
-		uint32 nameLength;
-		const uint8 *name;
-		uint32 type;
-		uint8 copied;
-		uint32 length;
-		const uint8 *bytes;
-		if (!reader.Read32(&nameLength) || !reader.Take(nameLength, &name)
-			|| !reader.Read32(&type) || !reader.Read8(&copied) || !reader.Read32(&length)
-			|| !reader.Take(length, &bytes))
-			return false;
-		// Names end at their NUL in memory; one inside the name cannot come from a message.
-		if (memchr(name, '\0', nameLength) != NULL)
-			return false;
+		Record record;
 		NewItem item;
-		if (!ReadItem(type, copied != 0, bytes, length, fromThisTeam, &item))
+		if (!NextRecord(reader, &record)
+			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
+				fromThisTeam, &item))
 			return false;
-		const char *text = reinterpret_cast<const char *>(name);
-		if (!read.InsertItem(text, nameLength, HashName(text, nameLength), type, item))
+		if (i > 0 && SameName(record, previous)) {
+			// A second type under a name.
+			if (record.type != previous.type)
+				return false;
+			position++;
+		} else {
+			plan.AddField(record.nameLength);
+			position = 0;
+		}
+		plan.AddItem(item, position);
+		previous = record;
+	}
+
+	// Then the fields are built in one block, aside, so a refusal leaves this message as it was.
+	ArenaBuilder builder;
+	if (plan.fields > 0 && !builder.Start(plan))
+		return false;
+	reader = FlatReader(records, length);
+	Field *field = NULL;
+	for (uint64 i = 0; i < count; i++) {
+		Record record;
+		NewItem item;
+		if (!NextRecord(reader, &record)
+			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
+				fromThisTeam, &item))
 			return false;
+		if (field != NULL && SameName(record, previous) && record.type == field->type) {
+			builder.AddItem(field, item);
+		} else {
+			field = builder.AddField(NameOf(record), record.nameLength,
+				HashName(NameOf(record), record.nameLength), record.type, item);
+			if (field == NULL)
+				return false;
+		}
+		previous = record;
+	}
+	if (plan.fields > 0 && !builder.Filled())
+		return false;
+
+	// A name that comes back after another one adds to its first field (or is refused for
+	// another type): such forms are read item by item.
+	uint32 *index = NULL;
+	uint32 mask = 0;
+	bool unique;
+	if (builder.FieldCount() > kLinearFields) {
+		if (!BuildIndex(builder.Fields(), builder.FieldCount(), &index, &mask, &unique))
+			return false;
+	} else {
+		unique = NamesUnique(builder.Fields(), builder.FieldCount());
+	}
+	if (unique) {
+		AdoptArena(builder, index, mask);
+	} else {
+		yol_free(index);
+		YMessage read;
+		if (!read.ReadFieldsOneByOne(records, length, count, fromThisTeam))
+			return false;
+		SwapFields(read);
 	}
 
 	what = newWhat;
-	SwapFields(read);
 	ReleaseReplyPort();
 	ResetAddresses();
 	if (fromThisTeam) {

@@ -172,8 +172,18 @@ YolCutGrid::FirstMeeting(const YRect &rect, int32 from) const
 {
 	if (from >= fCount || !fFrame.IsValid() || !yol_rects_meet(rect, fFrame))
 		return fCount;
-	// A large rectangle usually meets one of the next few cuts: try them before the cells.
-	int32 probeEnd = fCount - from > kProbeCount ? from + kProbeCount : fCount;
+	// Every point the rectangle shares with a cut lies in the frame, so the cells of the clipped
+	// rectangle hold every cut that can meet it.
+	int32 c0 = Column(rect.left < fFrame.left ? fFrame.left : rect.left);
+	int32 c1 = Column(rect.right > fFrame.right ? fFrame.right : rect.right);
+	int32 r0 = Row(rect.top < fFrame.top ? fFrame.top : rect.top);
+	int32 r1 = Row(rect.bottom > fFrame.bottom ? fFrame.bottom : rect.bottom);
+	// A large rectangle usually meets one of the next few cuts: trying them costs less than
+	// reading its many cells.
+	int32 probe = (c1 - c0 + 1) * (r1 - r0 + 1) * 2;
+	if (probe < kProbeCount)
+		probe = kProbeCount;
+	int32 probeEnd = fCount - from > probe ? from + probe : fCount;
 	for (int32 k = from; k < probeEnd; k++) {
 		if (fCuts[k].IsValid() && yol_rects_meet(rect, fCuts[k]))
 			return k;
@@ -182,12 +192,6 @@ YolCutGrid::FirstMeeting(const YRect &rect, int32 from) const
 	if (from == fCount)
 		return fCount;
 	int32 best = FirstIn(fWide, fWideCount, rect, from, fCount);
-	// Every point the rectangle shares with a cut lies in the frame, so the cells of the clipped
-	// rectangle hold every cut that can meet it.
-	int32 c0 = Column(rect.left < fFrame.left ? fFrame.left : rect.left);
-	int32 c1 = Column(rect.right > fFrame.right ? fFrame.right : rect.right);
-	int32 r0 = Row(rect.top < fFrame.top ? fFrame.top : rect.top);
-	int32 r1 = Row(rect.bottom > fFrame.bottom ? fFrame.bottom : rect.bottom);
 	for (int32 r = r0; r <= r1; r++) {
 		for (int32 c = c0; c <= c1; c++) {
 			int32 cell = r * fColumns + c;

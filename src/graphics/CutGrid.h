@@ -29,6 +29,7 @@ public:
 
 	// The union of the valid cuts; nothing outside it meets a cut.
 	const YRect &Frame() const { return fFrame; }
+	int32 Count() const { return fCount; }
 	// The index of the first cut at or after from that meets the valid rectangle, or the cut
 	// count when there is none.
 	int32 FirstMeeting(const YRect &rect, int32 from) const;

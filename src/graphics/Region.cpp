@@ -2,64 +2,45 @@
 
 #include <math.h>
 
-#include <new>
+#include <string.h>
 
 #include "graphics/RegionCutting.h"
 #include "support/Alloc.h"
 
 namespace {
 
-YRect *
-new_rect(const YRect &rect)
-{
-	if (yol_alloc_refused())
-		return NULL;
-	return new (std::nothrow) YRect(rect);
-}
-
-// One entry of a rebuilt piece list: a piece kept as it was, or one made by this call.
-struct NewPiece {
-	YRect *rect;
-	bool made;
-};
-
-// Whether the test holds for some piece; a missing or invalid piece ends the scan with false.
+// Whether the test holds for some piece.
 template <typename Test>
 bool
-any_piece(const YList &rects, Test test)
+any_piece(const YRect *pieces, int32 count, Test test)
 {
-	int32 count = rects.CountItems();
 	for (int32 i = 0; i < count; i++) {
-		const YRect *piece = (const YRect *)rects.ItemAt(i);
-		if (piece == NULL || !piece->IsValid())
-			return false;
-		if (test(*piece))
+		if (test(pieces[i]))
 			return true;
 	}
 	return false;
 }
 
-void
-delete_made_pieces(const YolBuffer<NewPiece> &pieces)
-{
-	for (int32 i = 0; i < pieces.Count(); i++) {
-		if (pieces.At(i).made)
-			delete pieces.At(i).rect;
-	}
-}
-
 }
 
 YRegion::YRegion()
+	:
+	fPieces(fInline),
+	fCount(0),
+	fCapacity(kInlinePieces)
 {
 }
 
 YRegion::YRegion(const YRect &rect)
+	:
+	YRegion()
 {
 	Set(rect);
 }
 
 YRegion::YRegion(const YRegion &other)
+	:
+	YRegion()
 {
 	if (other.CountRects() > 0)
 		*this = other;
@@ -67,7 +48,8 @@ YRegion::YRegion(const YRegion &other)
 
 YRegion::~YRegion()
 {
-	MakeEmpty();
+	if (fPieces != fInline)
+		yol_free(fPieces);
 }
 
 YRegion &
@@ -77,19 +59,11 @@ YRegion::operator=(const YRegion &other)
 	if (&other == this)
 		return *this;
 	MakeEmpty();
-	int32 count = other.CountRects();
-	if (count == 0 || !ReserveSlots(count))
+	if (other.fCount == 0 || !Reserve(other.fCount))
 		return *this;
-	for (int32 i = 0; i < count; i++) {
-		YRect *source = other.PieceAt(i);
-		YRect *piece = source != NULL && source->IsValid() ? new_rect(*source) : NULL;
-		if (piece == NULL) {
-			MakeEmpty();
-			return *this;
-		}
-		fRects.ReplaceItem(i, piece);
-		fFrame |= *piece;
-	}
+	memcpy((void *)fPieces, other.fPieces, sizeof(YRect) * (size_t)other.fCount);
+	fCount = other.fCount;
+	fFrame = other.fFrame;
 	return *this;
 }
 
@@ -99,49 +73,36 @@ YRegion::Set(YRect rect)
 	MakeEmpty();
 	if (!rect.IsValid())
 		return;
-	YRect *piece = new_rect(rect);
-	if (piece == NULL)
-		return;
-	if (!fRects.AddItem(piece)) {
-		delete piece;
-		return;
-	}
+	fPieces[0] = rect;
+	fCount = 1;
 	fFrame = rect;
 }
 
 void
 YRegion::MakeEmpty()
 {
-	int32 count = fRects.CountItems();
-	for (int32 i = 0; i < count; i++)
-		delete PieceAt(i);
-	fRects.MakeEmpty();
+	fCount = 0;
 	fFrame = YRect();
 }
 
 int32
 YRegion::CountRects() const
 {
-	return fRects.CountItems();
+	return fCount;
 }
 
 YRect
 YRegion::RectAt(int32 index) const
 {
-	YRect *piece = PieceAt(index);
-	return piece != NULL ? *piece : YRect();
+	return index >= 0 && index < fCount ? fPieces[index] : YRect();
 }
 
 void
 YRegion::PrintToStream() const
 {
 	fFrame.PrintToStream();
-	int32 count = fRects.CountItems();
-	for (int32 i = 0; i < count; i++) {
-		YRect *piece = PieceAt(i);
-		if (piece != NULL)
-			piece->PrintToStream();
-	}
+	for (int32 i = 0; i < fCount; i++)
+		fPieces[i].PrintToStream();
 }
 
 bool
@@ -163,22 +124,29 @@ void
 YRegion::RecomputeFrame()
 {
 	fFrame = YRect();
-	int32 count = fRects.CountItems();
-	for (int32 i = 0; i < count; i++) {
-		YRect *piece = PieceAt(i);
-		if (piece != NULL)
-			fFrame |= *piece;
-	}
+	for (int32 i = 0; i < fCount; i++)
+		fFrame |= fPieces[i];
 }
 
 bool
-YRegion::ReserveSlots(int32 count)
+YRegion::Reserve(int32 count)
 {
-	int32 have = fRects.CountItems();
-	if (count <= have)
+	if (count <= fCapacity)
 		return true;
-	YList padding(count - have);
-	return padding.CountItems() == count - have && fRects.AddList(&padding);
+	if (count > kYolMaxRegionPieces)
+		return false;
+	int32 capacity = fCapacity;
+	while (capacity < count)
+		capacity = capacity > kYolMaxRegionPieces / 2 ? kYolMaxRegionPieces : capacity * 2;
+	YRect *pieces = (YRect *)yol_realloc(fPieces == fInline ? NULL : fPieces,
+		sizeof(YRect) * (size_t)capacity);
+	if (pieces == NULL)
+		return false;
+	if (fPieces == fInline)
+		memcpy((void *)pieces, fInline, sizeof(YRect) * (size_t)fCount);
+	fPieces = pieces;
+	fCapacity = capacity;
+	return true;
 }
 
 bool
@@ -191,8 +159,8 @@ YRegion::Include(YRect rect)
 	if (!pending.Append(rect))
 		return false;
 	if (fFrame.Intersect(rect)
-		&& !yol_cut_in_order(pending, rect, fRects.CountItems(),
-			[this](int32 j) { return (const YRect *)PieceAt(j); }))
+		&& !yol_cut_in_order(pending, rect, fCount,
+			[this](int32 j) { return (const YRect *)&fPieces[j]; }))
 		return false;
 	return AppendPieces(pending.Items(), pending.Count());
 }
@@ -204,24 +172,14 @@ YRegion::Include(const YRegion *other)
 		return false;
 
 	// Each piece of the other is cut by the stored pieces, then by what the earlier pieces of the
-	// other added, and what is left is appended. Snapshots of both sides keep that apart from
-	// the list being built (and make including this region into itself work).
-	YolBuffer<YRect> news;
-	YolBuffer<YRect> stored;
-	int32 newCount = other->CountRects();
-	for (int32 i = 0; i < newCount; i++) {
-		const YRect *piece = other->PieceAt(i);
-		if (piece == NULL || !piece->IsValid() || !news.Append(*piece))
-			return false;
-	}
-	int32 storedCount = CountRects();
-	for (int32 i = 0; i < storedCount; i++) {
-		const YRect *piece = PieceAt(i);
-		if (!stored.Append(piece != NULL ? *piece : YRect()))
-			return false;
-	}
-	YolCutGrid storedGrid(stored.Items(), storedCount);
-	YolCutGrid newGrid(news.Items(), newCount);
+	// other added, and what is left is appended. Nothing changes before the end, so both lists
+	// (even when they are one) stay as they were while the cuts are found.
+	const YRect *news = other->fPieces;
+	int32 newCount = other->fCount;
+	const YRect *stored = fPieces;
+	int32 storedCount = fCount;
+	YolCutGrid storedGrid(stored, storedCount);
+	YolCutGrid newGrid(news, newCount);
 	if (!storedGrid.Build() || !newGrid.Build())
 		return false;
 
@@ -232,13 +190,12 @@ YRegion::Include(const YRegion *other)
 	YolBuffer<YRect> pending;
 	YolBuffer<YRect> earlier;
 	for (int32 j = 0; j < newCount; j++) {
-		const YRect &rect = news.At(j);
+		const YRect &rect = news[j];
 		bool touched;
 		pending.Clear();
 		earlier.Clear();
 		if (!addedStart.Append(added.Count())
-			|| !yol_cut_by_grid(rect, stored.Items(), storedGrid, storedCount, pending,
-				&touched))
+			|| !yol_cut_by_grid(rect, stored, storedGrid, storedCount, pending, &touched))
 			return false;
 		for (int32 i = newGrid.FirstMeeting(rect, 0); pending.Count() > 0 && i < j;
 			i = newGrid.FirstMeeting(rect, i + 1)) {
@@ -263,25 +220,10 @@ YRegion::AppendPieces(const YRect *rects, int32 count)
 {
 	if (count == 0)
 		return true;
-	if (count > kYolMaxRegionPieces - fRects.CountItems())
+	if (count > kYolMaxRegionPieces - fCount || !Reserve(fCount + count))
 		return false;
-	YList pieces(count);
-	if (pieces.CountItems() != count)
-		return false;
-	for (int32 i = 0; i < count; i++) {
-		YRect *piece = new_rect(rects[i]);
-		if (piece == NULL) {
-			for (int32 j = 0; j < i; j++)
-				delete (YRect *)pieces.ItemAt(j);
-			return false;
-		}
-		pieces.ReplaceItem(i, piece);
-	}
-	if (!fRects.AddList(&pieces)) {
-		for (int32 i = 0; i < count; i++)
-			delete (YRect *)pieces.ItemAt(i);
-		return false;
-	}
+	memcpy((void *)(fPieces + fCount), rects, sizeof(YRect) * (size_t)count);
+	fCount += count;
 	for (int32 i = 0; i < count; i++)
 		fFrame |= rects[i];
 	return true;
@@ -298,19 +240,10 @@ YRegion::Exclude(YRect rect)
 bool
 YRegion::Exclude(const YRegion *other)
 {
-	if (other == NULL || !fFrame.Intersect(other->fFrame))
+	if (other == NULL || other->fCount == 0 || !fFrame.Intersect(other->fFrame))
 		return true;
-	// A snapshot, which also makes excluding this region from itself work; a missing piece reads
-	// as the empty rectangle, which cuts nothing.
-	YolBuffer<YRect> cuts;
-	int32 count = other->CountRects();
-	if (count == 0)
-		return true;
-	for (int32 i = 0; i < count; i++) {
-		if (!cuts.Append(other->RectAt(i)))
-			return false;
-	}
-	return ExcludeRects(cuts.Items(), count);
+	// The result is built aside, so excluding this region from itself reads its pieces whole.
+	return ExcludeRects(other->fPieces, other->fCount);
 }
 
 bool
@@ -320,48 +253,22 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 	if (!grid.Build())
 		return false;
 
-	// Each piece's share of the result in list order. The new list is built aside, so a failure
-	// changes nothing; pieces no cut meets move over as they are.
-	YolBuffer<NewPiece> result;
-	YolBuffer<YRect *> replaced;
-	YolBuffer<YRect> share;
-	int32 count = fRects.CountItems();
-	bool done = true;
-	for (int32 i = 0; done && i < count; i++) {
-		YRect *piece = PieceAt(i);
+	// Each piece's share of the result in list order, built aside so a failure changes nothing;
+	// pieces no cut meets move over as they are.
+	YolBuffer<YRect> result;
+	bool changed = false;
+	for (int32 i = 0; i < fCount; i++) {
 		bool touched = false;
-		share.Clear();
-		done = piece != NULL && piece->IsValid()
-			&& yol_cut_by_grid(*piece, cuts, grid, cutCount, share, &touched);
-		if (done && !touched) {
-			done = result.Append(NewPiece{piece, false});
-			continue;
-		}
-		done = done && replaced.Append(piece);
-		for (int32 k = 0; done && k < share.Count(); k++) {
-			YRect *made = new_rect(share.At(k));
-			done = made != NULL && result.Append(NewPiece{made, true});
-			if (!done)
-				delete made;
-		}
+		if (!yol_cut_by_grid(fPieces[i], cuts, grid, cutCount, result, &touched))
+			return false;
+		changed = changed || touched;
 	}
-	if (done && replaced.Count() == 0)
+	if (!changed)
 		return true;
-	if (!done || !ReserveSlots(result.Count())) {
-		delete_made_pieces(result);
+	if (!Reserve(result.Count()))
 		return false;
-	}
-
-	// Commit; nothing fails from here on.
-	for (int32 i = 0; i < replaced.Count(); i++)
-		delete replaced.At(i);
-	int32 total = result.Count();
-	for (int32 i = 0; i < total; i++)
-		fRects.ReplaceItem(i, result.At(i).rect);
-	if (total == 0)
-		fRects.MakeEmpty();
-	else if (total < fRects.CountItems())
-		fRects.RemoveItems(total, -1);
+	memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)result.Count());
+	fCount = result.Count();
 	RecomputeFrame();
 	return true;
 }
@@ -387,29 +294,14 @@ YRegion::operator&=(YRect rect)
 		MakeEmpty();
 		return *this;
 	}
-
 	// Clip in place, closing the gaps of dropped pieces as the walk goes.
-	int32 count = fRects.CountItems();
 	int32 kept = 0;
-	for (int32 i = 0; i < count; i++) {
-		YRect *piece = PieceAt(i);
-		if (piece == NULL || !piece->IsValid()) {
-			// Slots from kept up to here are stale copies or deleted pieces.
-			for (int32 j = kept; j < i; j++)
-				fRects.ReplaceItem(j, NULL);
-			MakeEmpty();
-			return *this;
-		}
-		*piece &= rect;
-		if (piece->IsValid())
-			fRects.ReplaceItem(kept++, piece);
-		else
-			delete piece;
+	for (int32 i = 0; i < fCount; i++) {
+		YRect piece = fPieces[i] & rect;
+		if (piece.IsValid())
+			fPieces[kept++] = piece;
 	}
-	if (kept == 0)
-		fRects.MakeEmpty();
-	else if (kept < count)
-		fRects.RemoveItems(kept, -1);
+	fCount = kept;
 	RecomputeFrame();
 	return *this;
 }
@@ -422,13 +314,23 @@ YRegion::operator&=(const YRegion &other)
 		return *this;
 	}
 	*this &= other.fFrame;
-	if (other.CountRects() > 1) {
-		// Cut away the part of the other's frame that the other does not cover. Without it the
-		// result would reach outside the other, so a failure leaves nothing rather than too much.
-		YRegion uncovered(other.fFrame);
-		if (uncovered.CountRects() != 1 || !uncovered.Exclude(&other) || !Exclude(&uncovered))
-			MakeEmpty();
-	}
+	if (other.fCount <= 1 || fCount == 0)
+		return *this;
+
+	// Cut away the part of the other's frame that the other does not cover: the other's frame
+	// cut by each of its pieces in turn. Of that part only the pieces that meet a piece of this
+	// region can cut anything, and whatever a strip leaves lies inside it, so strips that meet
+	// none are dropped as they come. Without the cuts the result would reach outside the other,
+	// so a failure leaves nothing rather than too much.
+	YolCutGrid otherGrid(other.fPieces, other.fCount);
+	YolCutGrid ownGrid(fPieces, fCount);
+	YolBuffer<YRect> uncovered;
+	bool touched;
+	if (!otherGrid.Build() || !ownGrid.Build()
+		|| !yol_cut_by_grid(other.fFrame, other.fPieces, otherGrid, other.fCount, uncovered,
+			&touched, &ownGrid)
+		|| (uncovered.Count() > 0 && !ExcludeRects(uncovered.Items(), uncovered.Count())))
+		MakeEmpty();
 	return *this;
 }
 
@@ -468,7 +370,7 @@ bool
 YRegion::Contains(float x, float y) const
 {
 	return fFrame.Contains(x, y)
-		&& any_piece(fRects, [x, y](const YRect &piece) { return piece.Contains(x, y); });
+		&& any_piece(fPieces, fCount, [x, y](const YRect &piece) { return piece.Contains(x, y); });
 }
 
 bool
@@ -481,7 +383,8 @@ bool
 YRegion::Intersect(float l, float t, float r, float b) const
 {
 	return fFrame.Intersect(l, t, r, b)
-		&& any_piece(fRects, [=](const YRect &piece) { return piece.Intersect(l, t, r, b); });
+		&& any_piece(fPieces, fCount,
+			[=](const YRect &piece) { return piece.Intersect(l, t, r, b); });
 }
 
 bool
@@ -496,7 +399,7 @@ YRegion::Intersect(const YRegion *other) const
 	if (other == NULL || !fFrame.Intersect(other->fFrame))
 		return false;
 	// Only a piece that reaches the other's frame can meet one of its pieces.
-	return any_piece(fRects, [other](const YRect &piece) {
+	return any_piece(fPieces, fCount, [other](const YRect &piece) {
 		return piece.Intersect(other->fFrame) && other->Intersect(piece);
 	});
 }
@@ -531,12 +434,8 @@ YRegion::OffsetBy(float dx, float dy)
 	// A non-finite offset would turn pieces into NaN rectangles.
 	if (CountRects() == 0 || !isfinite(dx) || !isfinite(dy))
 		return;
-	int32 count = fRects.CountItems();
-	for (int32 i = 0; i < count; i++) {
-		YRect *piece = PieceAt(i);
-		if (piece != NULL)
-			piece->OffsetBy(dx, dy);
-	}
+	for (int32 i = 0; i < fCount; i++)
+		fPieces[i].OffsetBy(dx, dy);
 	fFrame.OffsetBy(dx, dy);
 }
 
@@ -584,15 +483,12 @@ YRegion::Scale(float factor)
 		Set(YRect(0, 0, 0, 0));
 		return;
 	}
-	int32 count = fRects.CountItems();
-	for (int32 i = 0; i < count; i++) {
-		YRect *piece = PieceAt(i);
-		if (piece == NULL)
-			continue;
-		piece->left *= factor;
-		piece->top *= factor;
-		piece->right *= factor;
-		piece->bottom *= factor;
+	for (int32 i = 0; i < fCount; i++) {
+		YRect &piece = fPieces[i];
+		piece.left *= factor;
+		piece.top *= factor;
+		piece.right *= factor;
+		piece.bottom *= factor;
 	}
 	fFrame.left *= factor;
 	fFrame.top *= factor;

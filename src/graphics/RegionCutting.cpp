@@ -34,17 +34,21 @@ struct Pending {
 
 bool
 yol_cut_by_grid(const YRect &rect, const YRect *cuts, const YolCutGrid &grid, int32 cutCount,
-	YolBuffer<YRect> &out, bool *touched)
+	YolBuffer<YRect> &out, bool *touched, const YolCutGrid *within)
 {
+	// Whatever a strip leaves lies inside it.
+	auto wanted = [within](const YRect &strip) {
+		return within == NULL || within->FirstMeeting(strip, 0) < within->Count();
+	};
 	int32 first = grid.FirstMeeting(rect, 0);
 	*touched = first < cutCount;
 	if (first == cutCount)
-		return out.Append(rect);
+		return !wanted(rect) || out.Append(rect);
 
 	// Every strip goes on with the cuts after the one that made it; strips are pushed last to
 	// first, so the first strip's share comes out first.
 	YolBuffer<Pending> stack;
-	if (!stack.Append(Pending{rect, first}))
+	if (wanted(rect) && !stack.Append(Pending{rect, first}))
 		return false;
 	while (stack.Count() > 0) {
 		Pending top = stack.At(stack.Count() - 1);
@@ -58,7 +62,7 @@ yol_cut_by_grid(const YRect &rect, const YRect *cuts, const YolCutGrid &grid, in
 		YRect strips[4];
 		int stripCount = yol_split_around(top.rect, top.rect & cuts[k], strips);
 		for (int s = stripCount - 1; s >= 0; s--) {
-			if (!stack.Append(Pending{strips[s], k + 1}))
+			if (wanted(strips[s]) && !stack.Append(Pending{strips[s], k + 1}))
 				return false;
 		}
 	}

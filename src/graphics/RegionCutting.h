@@ -127,6 +127,7 @@ yol_cut_in_order(YolBuffer<YRect> &pending, const YRect &bounds, int32 count, Cu
 // Cuts one valid rectangle by the grid's cuts in order and appends what is left to out: the same
 // pieces, in the same order, as yol_cut_in_order gives, found depth first so that each strip only
 // meets the grid's cuts that reach it. Tells whether any cut met the rectangle. False when memory
-// runs out.
+// runs out. With within, strips that meet none of within's cuts are dropped with all they would
+// have left.
 bool yol_cut_by_grid(const YRect &rect, const YRect *cuts, const YolCutGrid &grid, int32 cutCount,
-	YolBuffer<YRect> &out, bool *touched);
+	YolBuffer<YRect> &out, bool *touched, const YolCutGrid *within = NULL);

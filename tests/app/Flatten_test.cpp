@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -510,7 +511,126 @@ TEST(Flatten, UnflattenOutOfMemoryChangesNothing)
 		}
 	}
 	EXPECT_TRUE(read);
-	EXPECT_GT(failures, 10);
+	EXPECT_GE(failures, 1);
+}
+
+// A message of count fields of mixed types, some of several items.
+YMessage
+ManyFields(int count)
+{
+	YMessage m(Code("many"));
+	for (int i = 0; i < count; i++) {
+		const std::string name = "field " + std::to_string(i);
+		switch (i % 4) {
+		case 0: m.AddInt32(name.c_str(), i); break;
+		case 1: m.AddString(name.c_str(), std::string(i, 'x').c_str()); break;
+		case 2:
+			m.AddPoint(name.c_str(), YPoint(i, -i));
+			m.AddPoint(name.c_str(), YPoint(-i, i));
+			m.AddPoint(name.c_str(), YPoint(0, i));
+			break;
+		default: m.AddData(name.c_str(), Y_ANY_TYPE, NULL, 0, true); break;
+		}
+	}
+	return m;
+}
+
+TEST(Flatten, UnflattenAndCopyTakeAHandfulOfAllocations)
+{
+	for (int count : {1, 8, 9, 300}) {
+		SCOPED_TRACE(count);
+		const YMessage source = ManyFields(count);
+		const std::string bytes = FlatBytes(source);
+		YMessage m;
+		int unflattening;
+		{
+			YolAllocFailure counting(1 << 30);
+			ASSERT_TRUE(m.Unflatten(bytes.data(), (uint32)bytes.size()));
+			unflattening = yol_alloc_attempts();
+		}
+		EXPECT_LE(unflattening, 2);
+		EXPECT_EQ(Hex(FlatBytes(m)), Hex(bytes));
+		int copying;
+		{
+			YolAllocFailure counting(1 << 30);
+			YMessage copy(source);
+			copying = yol_alloc_attempts();
+			EXPECT_EQ(Hex(FlatBytes(copy)), Hex(bytes));
+		}
+		EXPECT_LE(copying, 2);
+	}
+}
+
+// Messages read from bytes or copied are built in one block; every edit still works on them and
+// gives what the same edits give on a message built field by field.
+TEST(Flatten, MessagesBuiltWholeEditLikeAnyOther)
+{
+	int pointee = 0;
+	const std::function<void(YMessage &)> edits[] = {
+		[](YMessage &m) {
+			for (int i = 0; i < 40; i++)
+				m.AddPoint("field 2", YPoint(i, i));
+		},
+		[](YMessage &m) { m.AddInt32("field 0", 7); },
+		[](YMessage &m) { m.AddInt32("brand new", 7); },
+		[](YMessage &m) { m.ReplaceString("field 1", "a replaced string"); },
+		[](YMessage &m) { m.ReplacePoint("field 2", 1, YPoint(5, 5)); },
+		[](YMessage &m) { m.RemoveData("field 2", Y_POINT_TYPE, 0); },
+		[](YMessage &m) { m.RemoveData("field 2", Y_POINT_TYPE); },
+		[](YMessage &m) { m.RemoveData("field 0"); },
+		[](YMessage &m) { m.Rename("field 1", "a longer name than before"); },
+		[&](YMessage &m) { m.AddPointer("p", &pointee); },
+		[](YMessage &m) { m.MakeEmpty(); m.AddInt32("after", 1); },
+	};
+	for (int count : {3, 30}) {
+		for (size_t e = 0; e < sizeof(edits) / sizeof(edits[0]); e++) {
+			SCOPED_TRACE(testing::Message() << count << " fields, edit " << e);
+			YMessage built = ManyFields(count);
+			const std::string bytes = FlatBytes(built);
+			YMessage read;
+			ASSERT_TRUE(read.Unflatten(bytes.data(), (uint32)bytes.size()));
+			YMessage copied(built);
+			edits[e](built);
+			edits[e](read);
+			edits[e](copied);
+			const std::string expected = Hex(FlatBytes(built));
+			EXPECT_EQ(Hex(FlatBytes(read)), expected);
+			EXPECT_EQ(Hex(FlatBytes(copied)), expected);
+			EXPECT_EQ(FlatBytes(read).size(), read.FlattenedSize());
+			for (int i = 0; i < count; i++) {
+				const std::string name = "field " + std::to_string(i);
+				EXPECT_EQ(read.CountItems(name.c_str(), Y_INT32_TYPE),
+					built.CountItems(name.c_str(), Y_INT32_TYPE));
+				EXPECT_EQ(copied.CountTypesByName(name.c_str()),
+					built.CountTypesByName(name.c_str()));
+			}
+		}
+	}
+}
+
+TEST(Flatten, ANameThatComesBackAmongManyJoinsItsFieldOrIsRefused)
+{
+	FlatBuilder records;
+	for (int i = 0; i < 20; i++)
+		records.Record("n" + std::to_string(i), Y_INT32_TYPE, 1, Int32Bytes(i));
+	FlatBuilder joined = records;
+	joined.Record("n3", Y_INT32_TYPE, 1, Int32Bytes(100));
+	const std::string flat = joined.Build(ForeignHeader());
+	YMessage back;
+	ASSERT_TRUE(back.Unflatten(flat.data(), (uint32)flat.size()));
+	EXPECT_EQ(back.CountItems("n3", Y_INT32_TYPE), 2);
+	int32 value;
+	EXPECT_TRUE(back.FindInt32("n3", 1, &value));
+	EXPECT_EQ(value, 100);
+	EXPECT_TRUE(back.FindInt32("n19", &value));
+	EXPECT_EQ(value, 19);
+
+	FlatBuilder refused = records;
+	refused.Record("n3", Y_STRING_TYPE, 1, std::string("x\0", 2));
+	const std::string bad = refused.Build(ForeignHeader());
+	const std::string before = FlatBytes(back);
+	EXPECT_FALSE(back.Unflatten(bad.data(), (uint32)bad.size()));
+	EXPECT_EQ(Hex(FlatBytes(back)), Hex(before));
 }
 
 }	// namespace

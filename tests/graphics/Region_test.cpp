@@ -837,7 +837,9 @@ ModelIntersect(Rects region, const Rects &other)
 
 class Random {
 public:
-	explicit Random(unsigned seed) : fEngine(seed) {}
+	// Without lines, only areas: cut lines keep strips that repeat them, so over long runs they
+	// would multiply up to the bound on pieces.
+	explicit Random(unsigned seed, bool lines = true) : fEngine(seed), fLines(lines) {}
 	int Between(int low, int high)
 	{
 		return std::uniform_int_distribution<int>(low, high)(fEngine);
@@ -847,7 +849,7 @@ public:
 	{
 		int l = Between(0, kCoordinateMax - 1);
 		int t = Between(0, kCoordinateMax - 1);
-		int shape = flat ? Between(0, 9) : 9;
+		int shape = flat && fLines ? Between(0, 9) : 9;
 		int r = shape == 0 ? l : Between(l + 1, std::min(kCoordinateMax, l + 20));
 		int b = shape == 1 ? t : Between(t + 1, std::min(kCoordinateMax, t + 20));
 		return YRect(l, t, r, b);
@@ -855,6 +857,7 @@ public:
 
 private:
 	std::mt19937 fEngine;
+	bool fLines;
 };
 
 // Usually a few rectangles; now and then enough of them that exclusion and inclusion of the
@@ -881,15 +884,18 @@ BuildRandom(Random &random, YRegion &region, Bitmap &bitmap, Rects &model)
 	ASSERT_EQ(Pieces(region), model);
 }
 
-TEST(Region, RandomOperationsMatchABitmapAndTheModel)
+// Sequences of random operations, each step checked list for list against the model and cell for
+// cell against the bitmap.
+void
+RunRandomSequences(unsigned seed, int sequences, int steps, bool lines = true)
 {
-	Random random(20240601);
-	for (int sequence = 0; sequence < 80; sequence++) {
+	Random random(seed, lines);
+	for (int sequence = 0; sequence < sequences; sequence++) {
 		SCOPED_TRACE("sequence " + std::to_string(sequence));
 		YRegion region;
 		Bitmap bitmap;
 		Rects model;
-		for (int step = 0; step < 30; step++) {
+		for (int step = 0; step < steps; step++) {
 			YRect r = random.Rect();
 			YRegion other;
 			Bitmap otherBitmap;
@@ -987,6 +993,33 @@ TEST(Region, RandomOperationsMatchABitmapAndTheModel)
 				ASSERT_TRUE(region.Contains(&copy));
 			}
 		}
+	}
+}
+
+TEST(Region, RandomOperationsMatchABitmapAndTheModel)
+{
+	RunRandomSequences(20240601, 80, 30);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const int kLongRunScale = 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+const int kLongRunScale = 1;
+#else
+const int kLongRunScale = 6;
+#endif
+#else
+const int kLongRunScale = 6;
+#endif
+
+// Longer sequences of areas from other seeds, so regions grow larger and go through more of each
+// path.
+TEST(Region, LongRandomRunsMatchABitmapAndTheModel)
+{
+	for (unsigned seed = 1; seed <= 4; seed++) {
+		SCOPED_TRACE("seed " + std::to_string(seed));
+		ASSERT_NO_FATAL_FAILURE(RunRandomSequences(seed * 7919u, 10 * kLongRunScale, 60, false));
 	}
 }
 

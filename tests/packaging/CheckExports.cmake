@@ -12,8 +12,12 @@ foreach(line ${lines})
   if(sym MATCHES "^(Y|y_|yol_|YOL_|operator|std::|__|_init|_fini|_edata|_end|__bss_start)")
     continue()
   endif()
-  # Template instances print their return type first: "bool y_get_hex<int>(...)".
+  # Template instances print their return type first: "bool y_get_hex<int>(...)", and so do the
+  # standard library's own ("void std::vector<int>::_M_realloc_insert<int>(...)").
   if(sym MATCHES "^(y_|Y)[A-Za-z0-9_]*[<(:]" OR sym MATCHES "^[A-Za-z0-9_ :*&<>]+ (y_|yol_|Y)[A-Za-z0-9_]*[<(]")
+    continue()
+  endif()
+  if(sym MATCHES "^[^(]* std::")
     continue()
   endif()
   list(APPEND bad "${sym}")

@@ -44,6 +44,7 @@ namespace yol_message {
 struct Field;
 struct Item;
 struct NewItem;
+class ArenaBuilder;
 }
 
 class YOLXX_EXPORT YMessage {
@@ -268,6 +269,13 @@ private:
 	// Room for count fields in an empty message; without it the array grows as fields come.
 	void ReserveFields(int32 count);
 	void CopyFieldsFrom(const YMessage &other);
+	// The other's fields built whole in one arena; false, with nothing changed, when memory
+	// runs out.
+	bool CopyFieldsWhole(const YMessage &other);
+	// Empties the message, then takes the builder's fields and arena and the index (may be NULL).
+	void AdoptArena(yol_message::ArenaBuilder &builder, uint32 *index, uint32 indexMask);
+	// Unflatten for records whose names repeat apart from each other: item by item.
+	bool ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam);
 	void SwapFields(YMessage &other);
 	void RebuildIndex();
 	void IndexField(int32 position);
@@ -289,6 +297,10 @@ private:
 	uint32 fIndexMask;
 	// The flat size, kept up to date so FlattenedSize and nested messages cost nothing extra.
 	uint64 fFlatSize;
+	// The block that copies and unflattened messages are built in (MessageFields.h), or NULL;
+	// fFieldsInArena: the field array lies in it.
+	void *fArena;
+	bool fFieldsInArena;
 
 	int64 fTeam;
 	uint64 fTargetToken;

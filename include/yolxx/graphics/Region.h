@@ -13,6 +13,7 @@
 // Operations that return bool report a failed allocation with false and leave the region as it
 // was; the assignment and the operators that work on copies leave an empty result instead. A
 // region holds at most 1,048,576 pieces: an operation that would need more fails the same way.
+// The pieces lie in one array; a region of up to four needs no allocation.
 // Not locked: one thread at a time, its holder (a view, a window, a context) guards it.
 
 #include <yolxx/graphics/Point.h>
@@ -86,21 +87,26 @@ public:
 	YRegion ScaleCopy(float factor);
 
 private:
-	YRect *PieceAt(int32 index) const { return (YRect *)fRects.ItemAt(index); }
 	// Whether this region, a copy of source, came out whole.
 	bool IsCopyOf(const YRegion &source) const;
 	// A copy for the operators to work on; empty when the copy failed.
 	YRegion CopyOrEmpty() const;
 	void RecomputeFrame();
-	// Grows the piece list to at least count items (the new ones NULL); only this step of a
-	// rebuild can fail, so it comes before anything is changed.
-	bool ReserveSlots(int32 count);
-	// Appends new heap copies of the rectangles in one step and grows the frame; false, with
-	// nothing changed, on a failure.
+	// Room for at least count pieces, the stored ones kept; false, with nothing changed, when
+	// memory runs out.
+	bool Reserve(int32 count);
+	// Appends the rectangles and grows the frame; false, with nothing changed, on a failure.
 	bool AppendPieces(const YRect *rects, int32 count);
 	// Cuts the region by each rectangle in turn; false, with nothing changed, on a failure.
 	bool ExcludeRects(const YRect *cuts, int32 cutCount);
 
-	YList fRects;
+	static const int32 kInlinePieces = 4;
+
+	// The pieces in order: fInline while they fit, else an array of fCapacity from the
+	// allocation hook.
+	YRect *fPieces;
+	int32 fCount;
+	int32 fCapacity;
 	YRect fFrame;
+	YRect fInline[kInlinePieces];
 };
