@@ -39,6 +39,8 @@ YView::YView(YRect frame, const char *name, uint32 resizingMode, uint32 flags)
 		YOL_ERROR("[INTERFACE]: %s --- Unable to create draw context!", "YView");
 	fContext->SetDrawingMode(Y_OP_COPY);
 	fContext->SetPenSize(0);
+	if (yol_plain_font != NULL)
+		fFont = *yol_plain_font;
 }
 
 YView::YView(YMessage *archive)

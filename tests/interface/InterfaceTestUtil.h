@@ -29,6 +29,7 @@ public:
 	static YPoint Origin(const YView *view) { return view->fOrigin; }
 	static const YRegion &VisibleRegion(const YView *view) { return view->fVisibleRegion; }
 	static bool HiddenFlag(const YView *view) { return view->fHidden; }
+	static const YFont &Font(const YView *view) { return view->fFont; }
 	static void SetEventMask(YView *view, uint32 mask) { view->fEventMask = mask; }
 	static void SetScrollOffset(YView *view, YPoint offset) { view->fScrollOffset = offset; }
 };

@@ -9,6 +9,7 @@
 
 #include <yolxx/app/Application.h>
 #include <yolxx/app/Message.h>
+#include <yolxx/graphics/FontRegistry.h>
 #include <yolxx/graphics/GuiEvents.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>
@@ -1042,6 +1043,62 @@ WINDOW_CALL("QueryMouse", "",
 
 #undef WINDOW_CALL
 
+// ---- fonts
+
+FixedFontEngine::FixedFontEngine(const char *family, const char *style)
+	:
+	YFontEngine(family, style)
+{
+	SetRenderMode(Y_FONT_RENDER_PIXMAP);
+}
+
+int32
+FixedFontEngine::Characters(const char *string, int32 length)
+{
+	int32 count = 0;
+	for (int32 i = 0; string != nullptr && string[i] != '\0' && (length < 0 || i < length); i++) {
+		if ((string[i] & 0xC0) != 0x80)
+			count++;
+	}
+	return count;
+}
+
+float
+FixedFontEngine::StringWidth(const char *string, float size, float, float, bool,
+	int32 length) const
+{
+	return (float)Characters(string, length) * size / 2;
+}
+
+void
+FixedFontEngine::GetHeight(y_font_height *height, float size, float, bool) const
+{
+	if (height == nullptr)
+		return;
+	height->ascent = size * 3 / 4;
+	height->descent = size / 4;
+	height->leading = 0;
+}
+
+uint8 *
+FixedFontEngine::RenderString(const char *string, int32 *width, int32 *height, bool *,
+	float size, float, float, bool, int32 length)
+{
+	int32 advance = (int32)(size / 2), count = Characters(string, length);
+	*width = advance * count;
+	*height = (int32)size;
+	if (*width <= 0 || *height <= 0)
+		return nullptr;
+	uint8 *buffer = new uint8[(size_t)(*width * *height)]();
+	for (int32 y = 1; y + 1 < *height; y++) {
+		for (int32 x = 0; x < *width; x++) {
+			if (x % advance != advance - 1)
+				buffer[y * *width + x] = 255;
+		}
+	}
+	return buffer;
+}
+
 // ---- the engine
 
 RecordingEngine::RecordingEngine()
@@ -1121,7 +1178,19 @@ y_status_t
 RecordingEngine::UpdateFonts(bool check_only)
 {
 	y_status_t status;
-	return Record("UpdateFonts", check_only ? "true" : "false", &status) ? Y_OK : status;
+	if (!Record("UpdateFonts", check_only ? "true" : "false", &status))
+		return status;
+	if (check_only)
+		return Y_OK;
+	// The registry owns the engines it takes.
+	const char *const fonts[][2] = {{"helvetica", "medium"}, {"helvetica", "bold"},
+		{"times", "medium"}};
+	for (const auto &font : fonts) {
+		FixedFontEngine *engine = new FixedFontEngine(font[0], font[1]);
+		if (!yol_font_add(font[0], font[1], engine))
+			delete engine;
+	}
+	return Y_OK;
 }
 
 y_status_t

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <yolxx/app/Messenger.h>
+#include <yolxx/graphics/FontEngine.h>
 #include <yolxx/graphics/GraphicsContext.h>
 #include <yolxx/graphics/GraphicsDrawable.h>
 #include <yolxx/graphics/GraphicsEngine.h>
@@ -266,6 +267,28 @@ private:
 	WindowAttributes fAttributes;
 	YMessenger fContact;
 	int32 fMouse[3] = {0, 0, 0};
+};
+
+// The fonts of the recording engine: fixed metrics, so text sizes are known exactly. Every
+// character (UTF-8 sequence) advances size / 2; ascent size * 3 / 4, descent size / 4, leading 0.
+// It renders through a pixel buffer: each character a solid box of its advance less one column,
+// one row shorter than the line at top and bottom. The engine registers "helvetica" "medium",
+// "helvetica" "bold" and "times" "medium", so the default fonts are the registry's usual ones.
+class FixedFontEngine : public YFontEngine {
+public:
+	FixedFontEngine(const char *family, const char *style);
+
+	using YFontEngine::RenderString;
+	using YFontEngine::StringWidth;
+	bool IsValid() const override { return true; }
+	bool IsScalable() const override { return true; }
+	float StringWidth(const char *string, float size, float spacing, float shear, bool bold,
+		int32 length) const override;
+	void GetHeight(y_font_height *height, float size, float shear, bool bold) const override;
+	uint8 *RenderString(const char *string, int32 *width, int32 *height, bool *aliasing,
+		float size, float spacing, float shear, bool bold, int32 length) override;
+
+	static int32 Characters(const char *string, int32 length);
 };
 
 class RecordingEngine : public YGraphicsEngine {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <yolxx/graphics/Font.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 
 #include "interface/InterfaceTestUtil.h"
@@ -20,6 +21,25 @@ TEST(RecordingEngine, TheApplicationFindsItAmongTheUsersAddOns)
 	ASSERT_GE(texts.size(), 2u);
 	EXPECT_EQ(texts[0], "engine.new()");
 	EXPECT_EQ(texts[1], "engine.Initalize()");
+}
+
+TEST(RecordingEngine, ItsFixedMetricFontsAreTheDefaultFonts)
+{
+	RecordingApp app;
+	ASSERT_NE(yol_plain_font, nullptr);
+	ASSERT_NE(dynamic_cast<recording::FixedFontEngine *>(yol_plain_font->Engine()), nullptr);
+	EXPECT_EQ(yol_plain_font->Size(), 12.0f);
+	EXPECT_EQ(yol_plain_font->StringWidth("abcd"), 24.0f);
+	EXPECT_EQ(yol_plain_font->StringWidth("\xc3\xa9t\xc3\xa9"), 18.0f);
+	y_font_height height;
+	yol_plain_font->GetHeight(&height);
+	EXPECT_EQ(height.ascent, 9.0f);
+	EXPECT_EQ(height.descent, 3.0f);
+	EXPECT_EQ(height.leading, 0.0f);
+	EXPECT_NE(yol_bold_font->Engine(), yol_plain_font->Engine());
+	// A new view carries a copy of the plain font.
+	YView view(YRect(0, 0, 9, 9), "v", 0, 0);
+	EXPECT_TRUE(YViewInspector::Font(&view) == *yol_plain_font);
 }
 
 TEST(RecordingEngine, FailuresAreCountedPerKindAndPerObject)

@@ -29,6 +29,7 @@
 // Fatal (the process ends): constructing a view without an application that has a graphics
 // engine, or with an engine that cannot make its graphics context.
 
+#include <yolxx/graphics/Font.h>
 #include <yolxx/graphics/GraphicsDefs.h>
 #include <yolxx/graphics/Point.h>
 #include <yolxx/graphics/Rect.h>
@@ -248,6 +249,8 @@ private:
 	bool fViewColorSet;
 	bool fHighColorSet;
 	bool fLowColorSet;
+	// A copy of the plain font at construction.
+	YFont fFont;
 	bool fForceFontAliasing;
 	bool fSquarePointStyle;
 	// Events: grabs held by a private event mask, the mask in force and the one it replaced.
