@@ -77,6 +77,7 @@
 #include <yolxx/app/Application.h>
 
 // interface
+#include <yolxx/interface/Bitmap.h>
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>

@@ -6,6 +6,7 @@
 #include <yolxx/graphics/Point.h>
 #include <yolxx/graphics/Rect.h>
 #include <yolxx/graphics/Region.h>
+#include <yolxx/support/SupportDefs.h>
 
 // Names and titles compare as strings where NULL is the empty string.
 inline bool
@@ -20,4 +21,11 @@ yol_offset_region(YRegion *region, YPoint offset)
 {
 	if (region->CountRects() > 0)
 		region->OffsetBy(offset);
+}
+
+// An extent of a floored frame; an inverted edge pair gives 0, as a resize does.
+inline uint32
+yol_extent(float low, float high)
+{
+	return high > low ? (uint32)(high - low) : 0;
 }

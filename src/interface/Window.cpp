@@ -48,13 +48,6 @@ PairOf(y_window_type type)
 	return kTypes[0];
 }
 
-// An extent of the floored frame; an inverted edge pair gives 0, as a resize does.
-uint32
-Extent(float low, float high)
-{
-	return high > low ? (uint32)(high - low) : 0;
-}
-
 }	// namespace
 
 YWindow::YWindow(YRect frame, const char *title, y_window_type type, uint32 flags,
@@ -141,8 +134,8 @@ YWindow::InitEngine(YRect frame, const char *title, y_window_look look, y_window
 	fFlags = flags;
 
 	YRect floored = frame.FloorCopy();
-	uint32 w = Extent(floored.left, floored.right);
-	uint32 h = Extent(floored.top, floored.bottom);
+	uint32 w = yol_extent(floored.left, floored.right);
+	uint32 h = yol_extent(floored.top, floored.bottom);
 	fWindow = engine->CreateWindow((int32)floored.left, (int32)floored.top, w, h);
 	if (fWindow == NULL)
 		YOL_ERROR("[INTERFACE]: %s --- Unable to create window!", "YWindow");
@@ -354,15 +347,7 @@ YWindow::SetFlags(uint32 flags)
 	if ((flags & Y_AVOID_FOCUS) == 0 || !fActivated || fWindow == NULL
 		|| fWindow->Activate(false) != Y_OK)
 		return Y_OK;
-	fActivatedTime = y_real_time_clock_usecs();
-	fActivated = false;
-	WindowActivated(false);
-	YList views(fTopViews);
-	for (int32 i = 0; i < views.CountItems(); i++) {
-		YView *view = static_cast<YView *>(views.ItemAt(i));
-		if (view->Window() == this)
-			view->_WindowActivated(false);
-	}
+	SetActivated(false, y_real_time_clock_usecs());
 	return Y_OK;
 }
 

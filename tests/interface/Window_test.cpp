@@ -334,8 +334,11 @@ TEST(Window, EngineEventsReachTheWindowOnlyWhileContacted)
 	moved.AddInt64(Y_GUI_FIELD_WHEN, 1);
 	moved.AddPoint(Y_GUI_FIELD_WHERE, YPoint(5, 5));
 	EXPECT_EQ(engine->SendEvent(moved), Y_OK);
-	ASSERT_TRUE(window->fDispatched.WaitFor(2));
-	EXPECT_EQ(window->Codes().back(), Y_WINDOW_MOVED);
+	// The first update may still be on its way; the move follows it.
+	ASSERT_TRUE(WaitUntil([&] {
+		std::vector<uint32> codes = window->Codes();
+		return !codes.empty() && codes.back() == Y_WINDOW_MOVED;
+	}));
 	ASSERT_TRUE(window->Lock());
 	// Once quitting has disconnected it, the engine window has nowhere to send.
 	engine->ContactTo(NULL);
@@ -370,11 +373,10 @@ TEST(Window, WaitForIdleSeesAPendingUpdate)
 	ASSERT_TRUE(window->Lock());
 	EXPECT_TRUE(window->MessageQueue()->IsEmpty());
 	window->AddChild(new YView(YRect(0, 0, 9, 9), "v", 0, 0));
-	window->Unlock();
-	// The attached view waits to be drawn.
+	// The attached view waits to be drawn, its update queued behind the lock held here (the
+	// wait locks the window again, recursively).
+	EXPECT_TRUE(window->NeedsUpdate());
 	EXPECT_FALSE(WaitForIdle(window, std::chrono::milliseconds(50)));
-	ASSERT_TRUE(window->Lock());
-	YWindowInspector::ForgetUpdates(window);
 	window->Unlock();
 	EXPECT_TRUE(WaitForIdle(window));
 	ASSERT_TRUE(window->Lock());

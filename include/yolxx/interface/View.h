@@ -80,6 +80,16 @@ constexpr uint32 Y_KEYBOARD_EVENTS = 0x2;
 // With a private event mask: the window's mouse or keyboard is grabbed until the mask ends.
 constexpr uint32 Y_LOCK_WINDOW_FOCUS = 0x1;
 
+// ---- mouse transits, as MouseMoved reports them
+// The pointer came into the view's visible region.
+constexpr uint32 Y_ENTERED_VIEW = 0;
+// It moved inside and was inside before.
+constexpr uint32 Y_INSIDE_VIEW = 1;
+// It left the view.
+constexpr uint32 Y_EXITED_VIEW = 2;
+// It moved outside and was outside before (seen by views holding the pointer mask only).
+constexpr uint32 Y_OUTSIDE_VIEW = 3;
+
 class YOLXX_EXPORT YView : public YHandler {
 public:
 	// The frame is in the parent's coordinates. The context comes from the application's engine.
@@ -192,6 +202,26 @@ public:
 	// Everything the view shows.
 	void Invalidate(bool redraw = true);
 
+	// ---- event handling
+	// Key, mouse, pulse and frame messages become the hooks; a mouse message also goes on to the
+	// child under "where" (in the child's coordinates) unless that child asked for every pointer
+	// message (the window gives it the message itself). Other codes go to the handler.
+	void MessageReceived(YMessage *message) override;
+	// During a private mask only the saved mask changes, in force once the private mask ends. -1
+	// when a window list refuses the view.
+	y_status_t SetEventMask(uint32 mask, uint32 options = 0);
+	// Y_POINTER_EVENTS (only while the window dispatches a Y_MOUSE_DOWN) or Y_KEYBOARD_EVENTS
+	// (while it dispatches any message) until the next mouse-up or key-up; Y_LOCK_WINDOW_FOCUS also
+	// grabs the window's mouse or keyboard. -1 when refused.
+	y_status_t SetPrivateEventMask(uint32 mask, uint32 options = 0);
+	// View coordinates; with checkMessageQueue a queued move (else up) is taken from the queue
+	// first. Callers hold the window's lock. -1 outside a window or when nothing answers.
+	y_status_t GetMouse(YPoint *where, uint32 *buttons, bool checkMessageQueue = true);
+	// Whether the message the window is dispatching is the press (pushed) or release of the given
+	// buttons: exactly those with exact, else at least them. clicks gets "clicks" (1 without).
+	// The buttons compare as signed numbers.
+	bool QueryCurrentMouse(bool pushed, uint32 buttons, bool exact, int32 *clicks) const;
+
 private:
 	friend class YGraphicsEngine;
 	friend class YWindow;
@@ -223,6 +253,19 @@ private:
 	void UnlinkScrollBars();
 	// Out of the sibling chain, after leaving a children list.
 	void Unlink();
+
+	// Event handling
+	// Joins and leaves the window's mask lists bit by bit; -1, nothing changed, on a refusal.
+	y_status_t _SetEventMask_(uint32 mask, uint32 options);
+	// The mouse part of a message: its hooks, then the child under "where".
+	void MouseMessageReceived(YMessage *message);
+	// A key-up or mouse-up ends the keyboard or pointer part of the private mask.
+	void EndPrivateEventMask(uint32 part);
+
+	// Geometry (pending: the geometry branch declares these)
+	void _SetFrame_(YRect frame, bool parentResized);
+	YPoint ConvertFromParent(YPoint point) const;
+	YPoint ConvertFromWindow(YPoint point) const;
 
 	YGraphicsContext *fContext;
 	// Window coordinates of the frame's left-top corner; (0, 0) out of a window.

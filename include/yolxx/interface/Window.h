@@ -35,6 +35,7 @@
 #include <yolxx/graphics/GraphicsWindowDefs.h>
 #include <yolxx/graphics/Point.h>
 #include <yolxx/graphics/Rect.h>
+#include <yolxx/graphics/Region.h>
 #include <yolxx/support/List.h>
 #include <yolxx/support/SupportDefs.h>
 
@@ -135,6 +136,53 @@ public:
 	// Something waits to be redrawn or copied to the screen.
 	bool NeedsUpdate() const;
 
+	// ---- message dispatch
+	// Messages for a view go to the looper's dispatch; the window's own routes input to the focus
+	// view, the view under the pointer and the views holding an event mask, and handles the
+	// engine's window events, coalescing queued moves and resizes.
+	void DispatchMessage(YMessage *message, YHandler *handler) override;
+
+	// ---- geometry, visibility, workspaces and grabs
+	// Each asks the engine window first and changes nothing when it refuses. Screen coordinates.
+	void MoveTo(YPoint where);
+	void MoveBy(float dx, float dy);
+	// Extents (right - left, bottom - top), clamped to the engine window's size limits; the
+	// pixmap follows, the whole window is redrawn and the top-level views are re-laid.
+	void ResizeTo(float width, float height);
+	void ResizeBy(float dw, float dh);
+	// A negative value is no limit; the window grows to the minima at once.
+	void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+	// -1 for no limit; NULL pointers are skipped.
+	void GetSizeLimits(float *minWidth, float *maxWidth, float *minHeight,
+		float *maxHeight) const;
+	// Releases the grabs; iconifies or restores the engine window while shown.
+	virtual void Minimize(bool minimize);
+	// Activation is refused while hidden or minimized.
+	void Activate(bool state = true);
+	// Behind front, or to the front for NULL; the engine's result.
+	y_status_t SendBehind(const YWindow *front);
+	// Nested by count: the engine window grabs on the first and lets go on the last.
+	bool GrabMouse();
+	bool GrabKeyboard();
+	void UngrabMouse();
+	void UngrabKeyboard();
+	// Adding (to) or subtracting (from) the frame's left-top; in-place forms skip NULL.
+	YPoint ConvertToScreen(YPoint point) const;
+	void ConvertToScreen(YPoint *point) const;
+	YRect ConvertToScreen(YRect rect) const;
+	void ConvertToScreen(YRect *rect) const;
+	YRegion ConvertToScreen(const YRegion &region) const;
+	void ConvertToScreen(YRegion *region) const;
+	YPoint ConvertFromScreen(YPoint point) const;
+	void ConvertFromScreen(YPoint *point) const;
+	YRect ConvertFromScreen(YRect rect) const;
+	void ConvertFromScreen(YRect *rect) const;
+	YRegion ConvertFromScreen(const YRegion &region) const;
+	void ConvertFromScreen(YRegion *region) const;
+
+	// Update model (pending: the update branch declares this)
+	void UpdateIfNeeded();
+
 private:
 	friend class YGraphicsEngine;
 	friend class YView;
@@ -168,6 +216,29 @@ private:
 	void _UngrabKeyboard_();
 	// Releases every level of both grabs (Hide).
 	void ReleaseGrabs();
+
+	// Message dispatch
+	void DispatchActivated(YMessage *message);
+	void DispatchKey(YMessage *message, bool wasCurrent);
+	void DispatchMouse(YMessage *message, bool wasCurrent);
+	void DispatchPulse(YMessage *message);
+	void DispatchUpdateRequested(YMessage *message, bool wasCurrent);
+	void DispatchMovedOrResized(YMessage *message, bool wasCurrent);
+	// The head of the queue is an update message (seen under the queue lock).
+	bool UpdateQueuedNext() const;
+	// The current message, dispatched on entry, has been taken by a handler.
+	bool Detached(bool wasCurrent) const;
+
+	// Geometry
+	// The activation change every path shares: the flag, the raise, the hooks of window and views.
+	void SetActivated(bool state, int64 when);
+	// The frame takes the new extents: pixmap, clipping, a full redraw, the views re-laid.
+	void ApplyResize(float width, float height);
+	// Every top-level view follows the change from old to the new frame by its resizing mode.
+	void RelayoutViews(YRect oldFrame);
+	// The notices of a move and a resize, sent when the code watched is.
+	void NoticeMoved(uint32 watched, int64 when, YPoint where);
+	void NoticeResized(uint32 watched, int64 when, float width, float height);
 
 	YGraphicsWindow *fWindow;
 	YGraphicsDrawable *fPixmap;
