@@ -193,8 +193,10 @@ YWindow::DispatchMouse(YMessage *message, bool wasCurrent)
 	}
 
 	// One copy for the view under the pointer and the pointer-mask views: a handler may take
-	// and delete the message itself.
+	// and delete the message itself. The list is taken first: a view that asks for the pointer
+	// mask while the tree hands it this message has it already.
 	YMessage copy(*message);
+	YList views(fPointerMaskViews);
 	for (int32 i = 0; i < fTopViews.CountItems(); i++) {
 		YView *view = ChildAt(i);
 		if (view->Window() != this || !view->VisibleFrameRegion().Contains(where))
@@ -207,7 +209,6 @@ YWindow::DispatchMouse(YMessage *message, bool wasCurrent)
 		break;
 	}
 
-	YList views(fPointerMaskViews);
 	for (int32 i = 0; i < views.CountItems(); i++) {
 		YView *view = static_cast<YView *>(views.ItemAt(i));
 		if (!fPointerMaskViews.HasItem(view) || view->Window() != this)
