@@ -50,8 +50,11 @@ public:
 		looper->fAction = [this](messaging_test::RecordingLooper *, YMessage *notice) {
 			int32 what = 0;
 			notice->FindInt32("yol:observe_change_what", &what);
+			YPoint where(-1, -1);
+			notice->FindPoint(Y_GUI_FIELD_WHERE, &where);
 			std::lock_guard<std::mutex> guard(fLock);
 			fWhats.push_back((uint32)what);
+			fPlaces.push_back(PointText(where));
 		};
 	}
 	std::vector<uint32> Whats()
@@ -59,10 +62,17 @@ public:
 		std::lock_guard<std::mutex> guard(fLock);
 		return fWhats;
 	}
+	// The "where" of each notice ("-1,-1" without).
+	Entries Places()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		return fPlaces;
+	}
 
 private:
 	std::mutex fLock;
 	std::vector<uint32> fWhats;
+	Entries fPlaces;
 };
 
 // Injected as the engine does: posted to the application with the window as its target.
@@ -336,7 +346,7 @@ TEST(WindowDispatch, EngineMovesKeepTheNewestAndALoneResizeKeepsItsPlace)
 	Close(window);
 }
 
-TEST(WindowDispatch, EngineFrameChangesNotifyObserversOfEverythingOnly)
+TEST(WindowDispatch, EngineAndProgramMovesNotifyTheirWatchers)
 {
 	RecordingApp app;
 	EventLog log;
@@ -360,11 +370,13 @@ TEST(WindowDispatch, EngineFrameChangesNotifyObserversOfEverythingOnly)
 	ASSERT_TRUE(window->Lock());
 	window->MoveTo(YPoint(30, 40));
 	window->Unlock();
-	ASSERT_TRUE(moves->fReceived.WaitFor(1));
 	ASSERT_TRUE(all->fReceived.WaitFor(2));
-	// The engine's move reached the watcher of everything only, the program's both.
+	ASSERT_TRUE(moves->fReceived.WaitFor(2));
+	// The engine's move is noticed because someone watches the window at all, the program's
+	// because someone watches moves; both reach both watchers.
 	EXPECT_EQ(allNotices.Whats(), (std::vector<uint32>{Y_WINDOW_MOVED, Y_WINDOW_MOVED}));
-	EXPECT_EQ(moveNotices.Whats(), std::vector<uint32>{Y_WINDOW_MOVED});
+	EXPECT_EQ(allNotices.Places(), (Entries{"7,8", "30,40"}));
+	EXPECT_EQ(moveNotices.Places(), (Entries{"7,8", "30,40"}));
 	Close(window);
 	messaging_test::QuitLooper(all);
 	messaging_test::QuitLooper(moves);
