@@ -134,6 +134,8 @@ YView::Hide()
 	UpdateLaterSiblings(fNextSibling);
 	window->fPulseViews.RemoveItem(this);
 	window->RearmPulse();
+	// As in Show, a scroll bar of a scroll view has the target recompute itself (with the
+	// controls).
 }
 
 void
