@@ -419,13 +419,11 @@ X11Display::~X11Display()
 		}
 		XDestroyImage(s.image);
 	}
-	if (!s.lost) {
-		if (s.gc != nullptr)
-			x.XFreeGC(s.display, s.gc);
-		if (s.window != 0)
-			x.XDestroyWindow(s.display, s.window);
-	}
-	// Also after a lost connection: this frees the client's side of it.
+	if (s.window != 0 && !s.lost)
+		x.XDestroyWindow(s.display, s.window);
+	// Also after a lost connection (Xlib then sends nothing): these free the client's side.
+	if (s.gc != nullptr)
+		x.XFreeGC(s.display, s.gc);
 	x.XCloseDisplay(s.display);
 	Display *expected = s.display;
 	sMirrorDisplay.compare_exchange_strong(expected, nullptr);

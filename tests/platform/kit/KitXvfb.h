@@ -62,8 +62,9 @@ public:
 		// The server writes its display number into the pipe once it accepts connections.
 		const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
 		const std::string fd = "3";
+		// No screen saver nor power saving: either would cover the windows with black.
 		std::vector<std::string> args = {program, "-displayfd", fd, "-screen", "0", screen,
-			"-nolisten", "tcp", "-noreset"};
+			"-nolisten", "tcp", "-noreset", "-s", "0", "-dpms"};
 		if (!sharedMemory) {
 			args.push_back("-extension");
 			args.push_back("MIT-SHM");
