@@ -6,6 +6,8 @@
 #include <errno.h>
 #include <math.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -163,6 +165,11 @@ private:
 
 	void _Run()
 	{
+		// A write to a server that died then fails (EPIPE) instead of ending the process.
+		sigset_t pipe;
+		sigemptyset(&pipe);
+		sigaddset(&pipe, SIGPIPE);
+		pthread_sigmask(SIG_BLOCK, &pipe, NULL);
 		std::vector<PixelRect> rects;
 		std::vector<detail::MirrorEvent> input;
 		bool stopped = false;

@@ -21,6 +21,16 @@
 #include <X11/keysym.h>
 #endif
 
+#if defined(YOLXX_TSAN) && YOLXX_TEST_X11
+// libX11 unlocks a display's mutex twice on the way out of a call that found the connection
+// broken (once in its error path, once in the call), which ThreadSanitizer reports as misuse.
+// That is inside libX11 and harmless there; only mutex reports through libX11 are let pass.
+extern "C" const char *__tsan_default_suppressions()
+{
+	return "mutex:libX11.so.6\n";
+}
+#endif
+
 namespace kit_test {
 namespace {
 
@@ -400,8 +410,17 @@ TEST_F(KitMirror, KillingTheServerEndsTheMirrorWithAWarningAndTheKitGoesOn)
 	// The test's own connection goes first: Xlib would end the test with it.
 	CloseDisplay();
 	StderrCapture capture;
+	// The server dies while the mirror is busy sending changes to it.
+	std::atomic<bool> changing{true};
+	std::thread changer([&] {
+		for (uint8_t shade = 0; changing.load(); shade++)
+			test::SetDesktopColor(rgb_color{shade, 0, 0, 255});
+	});
+	EXPECT_TRUE(eventually([] { return mirror::GetInfo().frames > 3; }));
 	fServer.Kill();
 	EXPECT_TRUE(eventually([] { return !mirror::Running(); }));
+	changing = false;
+	changer.join();
 	const std::string said = capture.Take();
 	EXPECT_NE(said.find("yolkit: lost the display \"" + fServer.Name() + "\""), std::string::npos)
 		<< said;
