@@ -182,11 +182,7 @@ __yol_prepare_beview(BView *view, YGraphicsContext *context)
 	view->SetHighColor(KitColor(context->HighColor()));
 	view->SetLowColor(KitColor(context->LowColor()));
 
-	BRegion region;
-	for (int32 i = 0; i < clipping->CountRects(); i++) {
-		const YRect r = clipping->RectAt(i);
-		region.Include(BRect(r.left, r.top, r.right, r.bottom));
-	}
+	BRegion region = yol_be_kit_region(*clipping);
 	view->ConstrainClippingRegion(&region);
 	return true;
 }
@@ -332,14 +328,8 @@ YBeGraphicsDrawable::CopyTo(YGraphicsDrawable *target, int32 x, int32 y, uint32 
 		delete snapshot;
 		return Y_ERROR;
 	}
-	BRegion region;
-	if (clipping != NULL) {
-		for (int32 i = 0; i < clipping->CountRects(); i++) {
-			const YRect r = clipping->RectAt(i);
-			region.Include(BRect(r.left, r.top, r.right, r.bottom));
-		}
-	} else
-		region.Set(pixmap->fBitmap->Bounds());
+	BRegion region = clipping != NULL ? yol_be_kit_region(*clipping)
+		: BRegion(pixmap->fBitmap->Bounds());
 	BView *view = pixmap->fBitmap->View();
 	view->ConstrainClippingRegion(&region);
 	// A copy, whatever mode the last primitive left on the target's view.

@@ -80,6 +80,17 @@ YBeLiveBitmap::~YBeLiveBitmap()
 		TheRegistry().lock.Unlock();
 }
 
+yolkit::BRegion
+yol_be_kit_region(const YRegion &region)
+{
+	yolkit::BRegion out;
+	for (int32 i = 0; i < region.CountRects(); i++) {
+		const YRect r = region.RectAt(i);
+		out.Include(yolkit::BRect(r.left, r.top, r.right, r.bottom));
+	}
+	return out;
+}
+
 y_status_t
 yol_be_send_copy_request(const yolkit::BMessenger &window, const yolkit::BBitmap *bitmap,
 	yolkit::BRect src, yolkit::BRect dest, const YRegion *clipping)
@@ -112,13 +123,9 @@ yol_be_serve_copy_request(yolkit::BView *view, const yolkit::BMessage *request)
 		return;
 	void *region = NULL;
 	yolkit::BRegion clip;
-	if (request->FindPointer("clipping", &region) == yolkit::B_OK && region != NULL) {
-		const YRegion *clipping = static_cast<const YRegion *>(region);
-		for (int32 i = 0; i < clipping->CountRects(); i++) {
-			const YRect r = clipping->RectAt(i);
-			clip.Include(yolkit::BRect(r.left, r.top, r.right, r.bottom));
-		}
-	} else
+	if (request->FindPointer("clipping", &region) == yolkit::B_OK && region != NULL)
+		clip = yol_be_kit_region(*static_cast<const YRegion *>(region));
+	else
 		clip.Set(view->Bounds());
 
 	const YBeLiveBitmap live(pointer);

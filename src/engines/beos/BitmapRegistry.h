@@ -17,6 +17,8 @@
 
 #include "platform/kit/Geometry.h"
 
+#include "platform/kit/Region.h"
+
 namespace yolkit {
 class BBitmap;
 class BMessage;
@@ -25,6 +27,9 @@ class BView;
 }
 
 class YRegion;
+
+// Every rect of a library region, unchanged, as a kit region.
+yolkit::BRegion yol_be_kit_region(const YRegion &region);
 
 // The request message of the window request protocol: what 'yol_', int32 "yol:what" the code.
 constexpr uint32 kYolBeRequestWhat = 'yol_';

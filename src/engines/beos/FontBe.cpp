@@ -8,9 +8,9 @@
 #include <new>
 
 #include <yolxx/graphics/FontRegistry.h>
+#include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/graphics/GraphicsContext.h>
 #include <yolxx/graphics/Region.h>
-#include <yolxx/support/Log.h>
 #include <yolxx/support/UTF8.h>
 
 #include "engines/beos/BeGraphicsDrawable.h"
@@ -61,26 +61,6 @@ ForEachCharacter(const char *text, int32 length, Each each)
 			&& (c - text) + (int32)bytes <= length;
 		c = y_utf8_next(c, &bytes))
 		each(c, (int32)bytes);
-}
-
-// The kit's default fonts, as the registry asks for them when it builds its own defaults.
-bool
-KitDefaultFont(yol_font_kind kind, yol_font_default *out)
-{
-	const yolkit::BFont *font = kind == YOL_PLAIN_FONT ? yolkit::be_plain_font
-		: kind == YOL_BOLD_FONT ? yolkit::be_bold_font : yolkit::be_fixed_font;
-	yolkit::font_family family;
-	yolkit::font_style style;
-	family[0] = style[0] = '\0';
-	font->GetFamilyAndStyle(&family, &style);
-	if (family[0] == '\0' || style[0] == '\0')
-		return false;
-	static_assert(sizeof(out->family) >= sizeof(family) && sizeof(out->style) >= sizeof(style),
-		"kit names fit");
-	memcpy(out->family, family, sizeof(family));
-	memcpy(out->style, style, sizeof(style));
-	out->size = font->Size();
-	return true;
 }
 
 }	// namespace
@@ -248,21 +228,15 @@ YFontBe::Detach(y_font_detach_callback *record)
 
 
 y_status_t
-yol_be_register_fonts(YBeEngineLock *engine, bool update, bool check_only)
+yol_be_register_fonts(YBeEngineLock *engine, bool update)
 {
 	{
 		YBeEngineLocked locked(engine);
 		if (!locked.Usable())
 			return Y_ERROR;
 	}
-	if (!update) {
-		yol_font_set_default_provider(KitDefaultFont);
+	if (!update)
 		return Y_OK;
-	}
-	if (check_only) {
-		YOL_WARNING("[GRAPHICS]: %s --- check_only not implement yet.", "UpdateFonts");
-		return Y_ERROR;
-	}
 	// The engine lock is not held across the registry: the registry's lock comes first.
 	y_status_t result = Y_ERROR;
 	const int32 families = yolkit::count_font_families();
@@ -287,8 +261,14 @@ yol_be_register_fonts(YBeEngineLock *engine, bool update, bool check_only)
 	return result;
 }
 
+y_status_t
+yol_be_register_fonts(bool update)
+{
+	return yol_be_register_fonts(dynamic_cast<YBeEngineLock *>(yol_font_graphics_engine()),
+		update);
+}
+
 void
 yol_be_destroy_fonts()
 {
-	yol_font_set_default_provider(NULL);
 }

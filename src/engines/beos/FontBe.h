@@ -71,12 +71,13 @@ private:
 	YBeEngineLock *fEngine;
 };
 
-// The engine's font slots. update false (InitalizeFonts): -1 when the engine lock cannot be
-// taken, else the engine's InitCheck; from then on the kit's default fonts are the registry's
-// platform defaults. update true (UpdateFonts(check_only)): check_only warns and gives -1;
-// otherwise a YFontBe for every kit family and style goes to yol_font_add (those refused are
-// deleted), 0 when at least one was registered, else -1.
-y_status_t yol_be_register_fonts(YBeEngineLock *engine, bool update, bool check_only = false);
-// DestroyFonts: the registry stops asking the kit for its default fonts. The font engines
-// themselves belong to the registry, which deletes them when it is cancelled.
+// The engine's font slots, with the engine lock taken and the engine running (else -1).
+// update false (InitalizeFonts): nothing more, 0. update true (UpdateFonts(false)): a YFontBe for
+// every kit family and style goes to yol_font_add (those refused are deleted); 0 when at least
+// one was registered, else -1. The engine answers check_only itself. The form without engine
+// takes the application's engine, as the font registry knows it (yol_font_graphics_engine).
+y_status_t yol_be_register_fonts(YBeEngineLock *engine, bool update);
+y_status_t yol_be_register_fonts(bool update);
+// DestroyFonts: nothing; the font engines belong to the registry, which deletes them when it is
+// cancelled.
 void yol_be_destroy_fonts();

@@ -32,26 +32,24 @@ const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 const char *const kSans = "DejaVu Sans";
 const char *const kBook = "Book";
 
-// The engine's font slots as YBeGraphicsEngine fills them.
-class FontEngineHost : public YGraphicsEngine {
+// The engine's font slots as YBeGraphicsEngine fills them (it is a YBeEngineLock too).
+class FontEngineHost : public YGraphicsEngine, public RunningEngine {
 public:
 	y_status_t Initalize() override { return Y_OK; }
 	void Cancel() override {}
 	YGraphicsContext *CreateContext() override { return NULL; }
 	YGraphicsDrawable *CreatePixmap(uint32, uint32) override { return NULL; }
 	YGraphicsWindow *CreateWindow(int32, int32, uint32, uint32) override { return NULL; }
-	y_status_t InitalizeFonts() override { return yol_be_register_fonts(&fLock, false); }
+	y_status_t InitalizeFonts() override { return yol_be_register_fonts(false); }
 	void DestroyFonts() override { yol_be_destroy_fonts(); }
 	y_status_t UpdateFonts(bool check_only) override
 	{
-		return yol_be_register_fonts(&fLock, true, check_only);
+		return check_only ? Y_ERROR : yol_be_register_fonts(true);
 	}
 	y_status_t GetDesktopBounds(uint32 *, uint32 *) override { return Y_ERROR; }
 	y_status_t GetCurrentWorkspace(uint32 *) override { return Y_ERROR; }
 	y_status_t SetCursor(const void *) override { return Y_ERROR; }
 	y_status_t GetDefaultCursor(YCursor *) override { return Y_ERROR; }
-
-	RunningEngine fLock;
 };
 
 class FontBe : public testing::Test {
@@ -95,7 +93,7 @@ protected:
 	}
 
 	FontEngineHost fHost;
-	RunningEngine &fEngine = fHost.fLock;
+	RunningEngine &fEngine = fHost;
 };
 
 std::vector<std::string>
@@ -142,41 +140,18 @@ TEST_F(FontBe, UpdateFontsRegistersOneEnginePerFamilyAndStyle)
 	EXPECT_EQ(expected, RegistryListing());
 }
 
-TEST_F(FontBe, TheDefaultFontsAreTheKitsOwn)
+TEST_F(FontBe, RegistrationNeedsARunningEngine)
 {
 	StartFonts();
-	struct {
-		YFont *font;
-		const char *family, *style;
-		float shear;
-	} cases[] = {{yol_plain_font, kSans, kBook, 90}, {yol_bold_font, kSans, "Bold", 90},
-		{yol_fixed_font, "DejaVu Sans Mono", kBook, 70}};
-	for (const auto &c : cases) {
-		SCOPED_TRACE(c.style);
-		ASSERT_NE((YFont *)NULL, c.font);
-		char family[128], style[64];
-		ASSERT_EQ(Y_OK, c.font->GetFamilyAndStyle(&family, &style));
-		EXPECT_STREQ(c.family, family);
-		EXPECT_STREQ(c.style, style);
-		EXPECT_EQ(12, c.font->Size());
-		EXPECT_FLOAT_EQ(0.05f, c.font->Spacing());
-		EXPECT_EQ(c.shear, c.font->Shear());
-	}
-	fHost.DestroyFonts();
-}
-
-TEST_F(FontBe, RegistrationNeedsARunningEngineAndRefusesCheckOnly)
-{
-	StartFonts();
-	std::string out = CapturedOutput([&] { EXPECT_EQ(Y_ERROR, fHost.UpdateFonts(true)); });
-	EXPECT_NE(std::string::npos,
-		out.find("Warning: [GRAPHICS]: UpdateFonts --- check_only not implement yet.")) << out;
 	EXPECT_EQ(Y_ERROR, yol_be_register_fonts(NULL, true));
+	EXPECT_EQ(Y_ERROR, yol_be_register_fonts(NULL, false));
 	fEngine.Quit();
 	EXPECT_EQ(Y_ERROR, fHost.InitalizeFonts());
-	out = CapturedOutput([&] { EXPECT_EQ(Y_ERROR, fHost.UpdateFonts(true)); });
-	EXPECT_EQ("", out) << "the engine is checked first";
-	EXPECT_EQ(Y_ERROR, fHost.UpdateFonts(false));
+	EXPECT_TRUE(yol_update_font_families(false));
+	EXPECT_EQ(0, yol_count_font_families()) << "nothing registered while the engine quits";
+	// Without a graphics engine in the registry there is nothing to register for.
+	yol_font_set_graphics_engine(NULL);
+	EXPECT_EQ(Y_ERROR, yol_be_register_fonts(true));
 }
 
 TEST_F(FontBe, EnginesForFontsTheKitLacksOrWithoutEngineAreNotValid)
