@@ -27,7 +27,7 @@ namespace {
 
 // A strip this small reads its few candidate cuts once and cuts itself by them, instead of
 // asking the grid again for every strip it leaves.
-const int32 kListCells = 4;
+const int32 kListCells = 9;
 
 // The sorted, distinct indexes of the grid's cuts at or after from that meet rect.
 bool
