@@ -65,9 +65,10 @@ public:
 	// frame. A grid without cells counts as one.
 	int32 CellSpan(const YRect &rect) const;
 	// Calls visit(index) for every cut at or after from that meets the valid rectangle, in no
-	// particular order; a cut listed in several of its cells may come more than once.
+	// particular order; a cut listed in several of its cells may come more than once. Gives up,
+	// returning false, once it has looked at more than budget entries.
 	template <typename Visit>
-	void ForEachMeeting(const YRect &rect, int32 from, Visit visit) const;
+	bool ForEachMeeting(const YRect &rect, int32 from, int32 budget, Visit visit) const;
 
 private:
 	int32 Column(float x) const;
@@ -91,18 +92,21 @@ private:
 };
 
 template <typename Visit>
-void
-YolCutGrid::ForEachMeeting(const YRect &rect, int32 from, Visit visit) const
+bool
+YolCutGrid::ForEachMeeting(const YRect &rect, int32 from, int32 budget, Visit visit) const
 {
 	if (from >= fCount || !fFrame.IsValid() || !yol_rects_meet(rect, fFrame))
-		return;
+		return true;
 	if (fCellStart == NULL) {
 		for (int32 k = from; k < fCount; k++) {
 			if (fCuts[k].IsValid() && yol_rects_meet(rect, fCuts[k]))
 				visit(k);
 		}
-		return;
+		return true;
 	}
+	if (fWideCount > budget)
+		return false;
+	budget -= fWideCount;
 	for (int32 k = 0; k < fWideCount; k++) {
 		if (fWide[k] >= from && yol_rects_meet(rect, fCuts[fWide[k]]))
 			visit(fWide[k]);
@@ -114,6 +118,10 @@ YolCutGrid::ForEachMeeting(const YRect &rect, int32 from, Visit visit) const
 	for (int32 r = r0; r <= r1; r++) {
 		for (int32 c = c0; c <= c1; c++) {
 			int32 cell = r * fColumns + c;
+			int32 entries = fCellStart[cell + 1] - fCellStart[cell];
+			if (entries > budget)
+				return false;
+			budget -= entries;
 			for (int32 e = fCellStart[cell]; e < fCellStart[cell + 1]; e++) {
 				int32 k = fEntries[e];
 				if (k >= from && yol_rects_meet(rect, fCuts[k]))
@@ -121,4 +129,5 @@ YolCutGrid::ForEachMeeting(const YRect &rect, int32 from, Visit visit) const
 			}
 		}
 	}
+	return true;
 }

@@ -1,5 +1,7 @@
 #include "graphics/RegionCutting.h"
 
+#include <algorithm>
+
 int
 yol_split_around(const YRect &p, const YRect &x, YRect out[4])
 {
@@ -28,22 +30,38 @@ namespace {
 // A strip this small reads its few candidate cuts once and cuts itself by them, instead of
 // asking the grid again for every strip it leaves.
 const int32 kListCells = 9;
+// Past this many candidates a strip asks the grid after all: a walk along a long list for
+// every strip it leaves costs more than the grid's look-ups. So does a strip whose cells list
+// more than kListBudget entries (pieces pile up where zero-size strips repeat).
+const int32 kListMost = 64;
+const int32 kListBudget = 256;
 
-// The sorted, distinct indexes of the grid's cuts at or after from that meet rect.
+// The sorted, distinct indexes of the grid's cuts at or after from that meet rect. *few is
+// false, with the list unfinished, when there are too many to be worth a list.
 bool
-GatherMeeting(const YolCutGrid &grid, const YRect &rect, int32 from, YolBuffer<int32> &out)
+GatherMeeting(const YolCutGrid &grid, const YRect &rect, int32 from, YolBuffer<int32> &out,
+	bool *few)
 {
 	out.Clear();
 	bool ok = true;
-	grid.ForEachMeeting(rect, from, [&](int32 k) {
+	*few = grid.ForEachMeeting(rect, from, kListBudget, [&](int32 k) {
 		if (ok && !out.Append(k))
 			ok = false;
 	});
 	if (!ok)
 		return false;
-	// Mostly a handful, often in order already: insertion sort, dropping repeats.
+	if (!*few || out.Count() > kListMost) {
+		*few = false;
+		return true;
+	}
 	int32 *items = out.Edit();
 	int32 count = out.Count();
+	if (count > 16) {
+		std::sort(items, items + count);
+		out.Truncate((int32)(std::unique(items, items + count) - items));
+		return true;
+	}
+	// Mostly a handful, often in order already: insertion sort, dropping repeats.
 	int32 kept = 0;
 	for (int32 i = 0; i < count; i++) {
 		int32 value = items[i];
@@ -81,17 +99,11 @@ YolGridCutter::Wanted(const YRect &strip) const
 }
 
 bool
-YolGridCutter::CutByList(const YRect &rect, int32 from, YolBuffer<YRect> &out)
-{
-	// Every cut that meets a strip meets rect, so the list holds all a strip can meet.
-	return GatherMeeting(fGrid, rect, from, fList) && CutGathered(rect, out);
-}
-
-bool
 YolGridCutter::CutGathered(const YRect &rect, YolBuffer<YRect> &out)
 {
 	const YRect *cuts = fGrid.Cuts();
-	if (fWithin != NULL && !GatherMeeting(*fWithin, rect, 0, fWithinList))
+	bool withinList = false;
+	if (fWithin != NULL && !GatherMeeting(*fWithin, rect, 0, fWithinList, &withinList))
 		return false;
 	fListStack.Clear();
 	if (!fListStack.Append(Pending{rect, 0}))
@@ -111,8 +123,9 @@ YolGridCutter::CutGathered(const YRect &rect, YolBuffer<YRect> &out)
 		int stripCount = yol_split_around(top.rect, yol_overlap(top.rect, cuts[fList.At(position)]),
 			strips);
 		for (int s = stripCount - 1; s >= 0; s--) {
-			if ((fWithin == NULL || AnyMeets(fWithin->Cuts(), fWithinList, strips[s]))
-				&& !fListStack.Append(Pending{strips[s], position + 1}))
+			bool wanted = withinList ? AnyMeets(fWithin->Cuts(), fWithinList, strips[s])
+				: Wanted(strips[s]);
+			if (wanted && !fListStack.Append(Pending{strips[s], position + 1}))
 				return false;
 		}
 	}
@@ -124,18 +137,18 @@ YolGridCutter::Cut(const YRect &rect, YolBuffer<YRect> &out, bool *touched)
 {
 	const YRect *cuts = fGrid.Cuts();
 	const int32 cutCount = fGrid.Count();
-	if (fGrid.CellSpan(rect) <= kListCells) {
+	bool few = false;
+	if (fGrid.CellSpan(rect) <= kListCells && !GatherMeeting(fGrid, rect, 0, fList, &few))
+		return false;
+	int32 first;
+	if (few) {
 		// One read of the few cuts that can meet it tells whether any does, too.
-		if (!GatherMeeting(fGrid, rect, 0, fList))
-			return false;
 		*touched = fList.Count() > 0;
 		if (!Wanted(rect))
 			return true;
-		if (fList.Count() == 0)
-			return out.Append(rect);
-		return CutGathered(rect, out);
+		return fList.Count() == 0 ? out.Append(rect) : CutGathered(rect, out);
 	}
-	int32 first = fGrid.FirstMeeting(rect, 0);
+	first = fGrid.FirstMeeting(rect, 0);
 	*touched = first < cutCount;
 	if (first == cutCount)
 		return !Wanted(rect) || out.Append(rect);
@@ -151,9 +164,14 @@ YolGridCutter::Cut(const YRect &rect, YolBuffer<YRect> &out, bool *touched)
 		Pending top = fStack.At(fStack.Count() - 1);
 		fStack.Pop();
 		if (fGrid.CellSpan(top.rect) <= kListCells) {
-			if (!CutByList(top.rect, top.from, out))
+			// Every cut that meets a strip meets top.rect, so the list holds all they can meet.
+			if (!GatherMeeting(fGrid, top.rect, top.from, fList, &few))
 				return false;
-			continue;
+			if (few) {
+				if (fList.Count() == 0 ? !out.Append(top.rect) : !CutGathered(top.rect, out))
+					return false;
+				continue;
+			}
 		}
 		int32 k = fGrid.FirstMeeting(top.rect, top.from);
 		if (k == cutCount) {

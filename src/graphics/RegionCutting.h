@@ -148,9 +148,7 @@ private:
 	};
 
 	bool Wanted(const YRect &strip) const;
-	// Cuts rect by the cuts at or after from, which are gathered first.
-	bool CutByList(const YRect &rect, int32 from, YolBuffer<YRect> &out);
-	// The same, the cuts being gathered in fList already.
+	// Cuts rect by the cuts gathered in fList: those it meets from the first still to try on.
 	bool CutGathered(const YRect &rect, YolBuffer<YRect> &out);
 
 	const YolCutGrid &fGrid;
