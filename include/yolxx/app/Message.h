@@ -277,6 +277,10 @@ private:
 	// Unflatten for records whose names repeat apart from each other: item by item.
 	bool ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam);
 	void SwapFields(YMessage &other);
+	// Every change of the fields comes through here: the kept flat records no longer hold.
+	void FieldsChanged();
+	// Keeps the records just written, at the second flatten of unchanged fields.
+	void KeepFlatRecords(const uint8 *records, uint64 count) const;
 	void RebuildIndex();
 	void IndexField(int32 position);
 
@@ -301,6 +305,16 @@ private:
 	// fFieldsInArena: the field array lies in it.
 	void *fArena;
 	bool fFieldsInArena;
+	// The flat records (the bytes after the header) of the fields as they stand, fFlatItems of
+	// them, or NULL: the bytes read by Unflatten (in the arena), or a block of fFlatCache kept at
+	// the second Flatten of unchanged fields. Any change of the fields drops them. fFlattened:
+	// flattened since the last change.
+	mutable const uint8 *fFlatRecords;
+	mutable void *fFlatCache;
+	mutable uint64 fFlatItems;
+	mutable bool fFlattened;
+	// Every field lies whole in the arena, as AdoptArena left them: emptying frees one block.
+	bool fWholeInArena;
 
 	int64 fTeam;
 	uint64 fTargetToken;
