@@ -206,7 +206,7 @@ public:
 	// Key, mouse, pulse and frame messages become the hooks; a mouse message also goes on to the
 	// child under "where" (in the child's coordinates) unless that child asked for every pointer
 	// message (the window gives it the message itself). Other codes go to the handler.
-	void MessageReceived(YMessage *message) override;
+	virtual void MessageReceived(YMessage *message);
 	// During a private mask only the saved mask changes, in force once the private mask ends. -1
 	// when a window list refuses the view.
 	y_status_t SetEventMask(uint32 mask, uint32 options = 0);

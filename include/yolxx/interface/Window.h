@@ -140,7 +140,7 @@ public:
 	// Messages for a view go to the looper's dispatch; the window's own routes input to the focus
 	// view, the view under the pointer and the views holding an event mask, and handles the
 	// engine's window events, coalescing queued moves and resizes.
-	void DispatchMessage(YMessage *message, YHandler *handler) override;
+	virtual void DispatchMessage(YMessage *message, YHandler *handler);
 
 	// ---- geometry, visibility, workspaces and grabs
 	// Each asks the engine window first and changes nothing when it refuses. Screen coordinates.
