@@ -425,6 +425,18 @@ TEST(WindowDispatch, ActivationWorkspacesAndMinimizingFromTheEngine)
 	// The platform iconified it already: the window does not ask again.
 	EXPECT_FALSE(engine->Attributes().iconified);
 	window->Unlock();
+
+	// A request to restore, then to minimize, goes through Minimize.
+	size_t mark = TheLog().Mark();
+	YMessage restore(Y_MINIMIZE);
+	restore.AddBool(Y_GUI_FIELD_MINIMIZE, false);
+	window->PostMessage(&restore, window);
+	EXPECT_TRUE(TheLog().WaitFor("window1.Show()", mark));
+	YMessage minimize(Y_MINIMIZE);
+	minimize.AddBool(Y_GUI_FIELD_MINIMIZE, true);
+	window->PostMessage(&minimize, window);
+	EXPECT_TRUE(WaitUntil([&] { return engine->Attributes().iconified; }));
+	EXPECT_TRUE(WaitForIdle(window));
 	Close(window);
 }
 
