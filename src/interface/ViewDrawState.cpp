@@ -110,11 +110,13 @@ YView::LowColor() const
 void
 YView::SetViewColor(y_rgb_color color)
 {
+	// Against the colour the view shows now: while unset, the stored one means nothing, and an
+	// inherited colour that differs must still be painted over.
+	y_rgb_color shown = ViewColor();
 	fViewColorSet = true;
-	if (color == fViewColor)
-		return;
 	fViewColor = color;
-	Invalidate(true);
+	if (!(color == shown))
+		Invalidate(true);
 }
 
 void

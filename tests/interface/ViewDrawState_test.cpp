@@ -81,6 +81,14 @@ TEST(ViewDrawState, UnsetColoursComeFromTheParentsThenTheWindowsBackground)
 	EXPECT_EQ(ColorText(grandchild->LowColor()), "(8,8,8,8)");
 	EXPECT_EQ(ColorText(grandchild->ViewColor()), "(1,2,3,255)");
 
+	// A top-level view follows the window's background.
+	window->SetBackgroundColor(200, 100, 50);
+	EXPECT_EQ(ColorText(top->ViewColor()), "(10,20,30,40)");
+	YView *other = new YView(YRect(0, 0, 9, 9), "other", Y_FOLLOW_NONE, 0);
+	window->AddChild(other);
+	EXPECT_EQ(ColorText(other->ViewColor()), "(200,100,50,255)");
+	EXPECT_EQ(ColorText(other->HighColor()), "(55,155,205,255)");
+
 	// Out of a window and without parent: the panel background.
 	YView loose(YRect(), "loose", Y_FOLLOW_NONE, 0);
 	EXPECT_EQ(loose.ViewColor(), y_ui_color(Y_PANEL_BACKGROUND_COLOR));
@@ -105,6 +113,27 @@ TEST(ViewDrawState, OnlyAChangedViewColourRedraws)
 	EXPECT_FALSE(window->NeedsUpdate());
 	// The colours reach the context only with the drawing calls.
 	EXPECT_EQ(ContextCalls(view, mark), Texts{});
+	QuitWindow(window);
+}
+
+TEST(ViewDrawState, SettingTheColourAViewInheritsDifferentlyRedrawsIt)
+{
+	RecordingApp app;
+	YWindow *window = NewWindow();
+	window->SetBackgroundColor(200, 100, 50);
+	YView *view = new YView(YRect(10, 10, 29, 29), "view", Y_FOLLOW_NONE, 0);
+	window->AddChild(view);
+	YWindowInspector::ForgetUpdates(window);
+	// The panel background is what an unset view colour holds inside; the view shows the
+	// window's background, so taking the panel colour changes what it shows.
+	view->SetViewColor(y_ui_color(Y_PANEL_BACKGROUND_COLOR));
+	EXPECT_EQ(YWindowInspector::ExposeRect(window), YRect(10, 10, 29, 29));
+	// Setting the colour it already inherits changes nothing on the screen.
+	YView *child = new YView(YRect(0, 0, 4, 4), "child", Y_FOLLOW_NONE, 0);
+	view->AddChild(child);
+	YWindowInspector::ForgetUpdates(window);
+	child->SetViewColor(y_ui_color(Y_PANEL_BACKGROUND_COLOR));
+	EXPECT_FALSE(window->NeedsUpdate());
 	QuitWindow(window);
 }
 
