@@ -129,7 +129,7 @@ public:
 	// Joins or leaves the window's pulse list as Y_PULSE_NEEDED comes and goes.
 	virtual void SetFlags(uint32 flags);
 	virtual void SetResizingMode(uint32 mode);
-	// Shows the content at -where at the view's left-top: the scroll offset becomes where, the
+	// The scroll offset becomes where (the content at -where shows at the view's left-top); the
 	// children follow, and everything the view now shows is redrawn.
 	virtual void ScrollTo(YPoint where);
 	// True: this view becomes the window's focus view and preferred handler (the old focus view
@@ -142,7 +142,7 @@ public:
 	// Ignored when negative, NaN or unchanged; the context gets the size rounded half away from
 	// zero (below 0.5 draws with pen 0).
 	virtual void SetPenSize(float size);
-	// Marks the colour set; a changed colour redraws the view.
+	// Marks the colour set; the view is redrawn when the colour it shows changes.
 	virtual void SetViewColor(y_rgb_color color);
 	// Mark the colour set and store it; nothing is redrawn, the next drawing call uses it.
 	virtual void SetHighColor(y_rgb_color color);
