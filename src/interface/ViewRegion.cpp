@@ -79,6 +79,36 @@ YView::ApplyClipping()
 }
 
 bool
+YView::IsShowing() const
+{
+	return !IsHidden();
+}
+
+void
+YView::ConstrainClippingRegion(const YRegion *region)
+{
+	if (region != NULL) {
+		fClippingConstrained = true;
+		fConstrainedClipping = *region;
+	} else if (fClippingConstrained) {
+		fClippingConstrained = false;
+		fConstrainedClipping.MakeEmpty();
+	} else
+		return;
+	ApplyClipping();
+}
+
+void
+YView::ConstrainClippingRegion(YRect rect)
+{
+	// An invalid rectangle leaves nothing to draw in.
+	YRegion region;
+	if (rect.IsValid())
+		region.Set(rect);
+	ConstrainClippingRegion(&region);
+}
+
+bool
 YView::IsHidden() const
 {
 	return fHidden || Window() == NULL || (fParent != NULL && fParent->IsHidden());

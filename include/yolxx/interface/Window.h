@@ -135,6 +135,11 @@ public:
 	// Something waits to be redrawn or copied to the screen.
 	bool NeedsUpdate() const;
 
+	// ---- Screen coordinates (views convert through these)
+	// Plus, or minus, the frame's left-top.
+	YPoint ConvertToScreen(YPoint point) const;
+	YPoint ConvertFromScreen(YPoint point) const;
+
 private:
 	friend class YGraphicsEngine;
 	friend class YView;
