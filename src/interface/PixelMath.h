@@ -4,6 +4,7 @@
 // no geometry a program hands a view makes an out-of-range conversion. Internal.
 
 #include <math.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include <yolxx/graphics/Rect.h>
@@ -59,4 +60,11 @@ yol_pixel_round(float v)
 	if (whole >= (double)UINT32_MAX)
 		return UINT32_MAX;
 	return (uint32)whole;
+}
+
+// The bytes of count elements of size bytes each; 0 when that does not fit a size_t.
+inline size_t
+yol_array_bytes(size_t count, size_t size)
+{
+	return count != 0 && size > SIZE_MAX / count ? 0 : count * size;
 }

@@ -35,13 +35,6 @@ struct GlyphBuffers {
 	}
 };
 
-// count elements of size bytes each, or 0 when that does not fit a size_t.
-size_t
-ArrayBytes(size_t count, size_t size)
-{
-	return count != 0 && size > SIZE_MAX / count ? 0 : count * size;
-}
-
 }	// namespace
 
 void
@@ -138,8 +131,8 @@ YView::DrawStringInPixmapMode(const char *string, YPoint where, int32 length)
 	if (w < 1 || h < 1)
 		return;
 
-	size_t pixels = ArrayBytes((size_t)w, (size_t)h);
-	size_t pointBytes = ArrayBytes(pixels, 2 * sizeof(int32));
+	size_t pixels = yol_array_bytes((size_t)w, (size_t)h);
+	size_t pointBytes = yol_array_bytes(pixels, 2 * sizeof(int32));
 	if (pixels == 0 || pointBytes == 0)
 		return;
 	buffers.points = new (std::nothrow) int32[pointBytes / sizeof(int32)];

@@ -18,7 +18,8 @@
 
 namespace {
 
-// Rounds of redrawing one UpdateIfNeeded runs while views invalidate from their Draw; what is
+// Rounds of redrawing one UpdateIfNeeded runs while views invalidate from their Draw (a loop,
+// not a recursion: a view that invalidates in every Draw must not exhaust the stack); what is
 // left then waits for a posted update, so the window's thread gets to its other messages.
 constexpr int kMaxExposeRounds = 16;
 
@@ -80,11 +81,12 @@ YWindow::UpdateIfNeeded()
 				// area with its own.
 				fCopyRect = Merged(fCopyRect, exposed);
 				fInUpdate = wasInUpdate;
-				if (round >= kMaxExposeRounds) {
-					PostUpdateIfNeeded();
-					return;
-				}
-				continue;
+				if (round < kMaxExposeRounds)
+					continue;
+				// What the finished rounds drew reaches the screen now, the rest later.
+				CopyPending();
+				PostUpdateIfNeeded();
+				return;
 			}
 			if (fCopyRect.IsValid())
 				exposed = exposed | fCopyRect;
@@ -92,12 +94,19 @@ YWindow::UpdateIfNeeded()
 		} else
 			exposed = fCopyRect;
 
-		fCopyRect = YRect();
-		exposed = exposed & Bounds();
-		if (exposed.IsValid())
-			CopyToScreen(exposed);
+		fCopyRect = exposed;
+		CopyPending();
 		return;
 	}
+}
+
+void
+YWindow::CopyPending()
+{
+	YRect rect = fCopyRect & Bounds();
+	fCopyRect = YRect();
+	if (rect.IsValid())
+		CopyToScreen(rect);
 }
 
 void

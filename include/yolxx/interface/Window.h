@@ -230,4 +230,6 @@ private:
 	bool _HasResizeMessage_(bool set_pending);
 	// Floors the rectangle and copies that part of the pixmap to the engine window.
 	void CopyToScreen(YRect rect);
+	// The copy rectangle, cut to the bounds, to the screen; it empties.
+	void CopyPending();
 };
