@@ -14,6 +14,7 @@
 namespace draw_test {
 
 using interface_test::HookLog;
+using Texts = std::vector<std::string>;
 
 constexpr y_rgb_color kRed = {255, 0, 0, 255};
 constexpr y_rgb_color kBlue = {0, 0, 255, 255};
@@ -113,5 +114,50 @@ SameColor(y_rgb_color a, y_rgb_color b)
 {
 	return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
+
+// A window that is not shown with one top-level view, both locked by the test; screen copies
+// are held, so the area a drawing call hands the window stays in the copy rectangle.
+class DrawFixture {
+public:
+	DrawFixture(YRect windowFrame, YRect viewFrame, float penSize)
+	{
+		fWindow = new YWindow(windowFrame, "draw", Y_TITLED_WINDOW, 0);
+		fView = new YView(viewFrame, "view", Y_FOLLOW_NONE, 0);
+		fWindow->AddChild(fView);
+		EXPECT_TRUE(fWindow->Lock());
+		fWindow->DisableUpdates();
+		fView->SetPenSize(penSize);
+		YWindowInspector::ForgetUpdates(fWindow);
+	}
+	~DrawFixture()
+	{
+		fWindow->EnableUpdates();
+		fWindow->Quit();
+	}
+
+	// The pixmap's calls made by f, with the view's context written as "@", and the area handed
+	// to the window.
+	Texts Run(const std::function<void(YView *)> &f, std::string *update)
+	{
+		YWindowInspector::ForgetUpdates(fWindow);
+		size_t mark = recording::TheLog().Mark();
+		f(fView);
+		std::string context = recording::ContextOf(fView)->Name();
+		std::string pixmap = recording::Pixmap(fWindow)->Name() + ".";
+		Texts calls;
+		for (std::string text : PixmapCalls(fWindow, mark)) {
+			text = text.substr(pixmap.size());
+			size_t at = text.find(context);
+			if (at != std::string::npos)
+				text.replace(at, context.size(), "@");
+			calls.push_back(text);
+		}
+		*update = RectText(YWindowInspector::CopyRect(fWindow));
+		return calls;
+	}
+
+	YWindow *fWindow;
+	YView *fView;
+};
 
 }	// namespace draw_test

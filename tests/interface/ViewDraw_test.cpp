@@ -24,56 +24,10 @@ namespace {
 
 const float kNaN = nanf("");
 
-// A window (0, 0, 99, 99) that is not shown, with one top-level view at (10, 10), pen size 2,
-// all locked by the test; screen copies are held, so the area a primitive hands the window
-// stays in the copy rectangle.
-class DrawFixture {
-public:
-	DrawFixture()
-	{
-		fWindow = new YWindow(YRect(0, 0, 99, 99), "draw", Y_TITLED_WINDOW, 0);
-		fView = new YView(YRect(10, 10, 89, 89), "view", Y_FOLLOW_NONE, 0);
-		fWindow->AddChild(fView);
-		EXPECT_TRUE(fWindow->Lock());
-		fWindow->DisableUpdates();
-		fView->SetPenSize(2);
-		YWindowInspector::ForgetUpdates(fWindow);
-	}
-	~DrawFixture()
-	{
-		fWindow->EnableUpdates();
-		fWindow->Quit();
-	}
-
-	// The pixmap's calls made by f, with the view's context written as "@", and the area handed
-	// to the window.
-	Texts Run(const std::function<void(YView *)> &f, std::string *update)
-	{
-		YWindowInspector::ForgetUpdates(fWindow);
-		size_t mark = TheLog().Mark();
-		f(fView);
-		std::string context = recording::ContextOf(fView)->Name();
-		std::string pixmap = recording::Pixmap(fWindow)->Name() + ".";
-		Texts calls;
-		for (std::string text : PixmapCalls(fWindow, mark)) {
-			text = text.substr(pixmap.size());
-			size_t at = text.find(context);
-			if (at != std::string::npos)
-				text.replace(at, context.size(), "@");
-			calls.push_back(text);
-		}
-		*update = RectText(YWindowInspector::CopyRect(fWindow));
-		return calls;
-	}
-
-	YWindow *fWindow;
-	YView *fView;
-};
-
 TEST(ViewDraw, EveryPrimitiveCallsTheEngineWithFlooredWindowPixels)
 {
 	RecordingApp app;
-	DrawFixture fixture;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 2);
 	const YPoint twoPoints[] = {YPoint(1, 1), YPoint(3.5f, 4)};
 	const uint8 alphas[] = {10, 200};
 	const YPoint nanPoints[] = {YPoint(1, 1), YPoint(kNaN, 2)};
@@ -179,7 +133,7 @@ TEST(ViewDraw, EveryPrimitiveCallsTheEngineWithFlooredWindowPixels)
 TEST(ViewDraw, EachCallSetsTheColoursAndItsPatternBeforeDrawing)
 {
 	RecordingApp app;
-	DrawFixture fixture;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 2);
 	YView *view = fixture.fView;
 	view->SetHighColor(kRed);
 	view->SetLowColor(kBlue);
@@ -198,7 +152,7 @@ TEST(ViewDraw, EachCallSetsTheColoursAndItsPatternBeforeDrawing)
 TEST(ViewDraw, ThePenFollowsLinesPointsAndFailuresButNotRefusals)
 {
 	RecordingApp app;
-	DrawFixture fixture;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 2);
 	YView *view = fixture.fView;
 	std::string update;
 	Texts calls = fixture.Run([](YView *v) {
@@ -265,7 +219,7 @@ TEST(ViewDraw, HiddenDetachedAndCoveredViewsDrawNothing)
 TEST(ViewDraw, AScrolledViewDrawsAndInvalidatesWhatItShows)
 {
 	RecordingApp app;
-	DrawFixture fixture;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 2);
 	YView *view = fixture.fView;
 	YViewInspector::SetScrollOffset(view, YPoint(0, -500));
 	std::string update;
