@@ -1,5 +1,4 @@
-// YView: the origin, the visible region and the context's clipping that follows from them;
-// invalidation.
+// YView: the origin, the visible region and the context's clipping that follows from them.
 
 #include <yolxx/interface/View.h>
 
@@ -157,29 +156,4 @@ YView::GetClippingRegion(YRegion *region) const
 		*region = fConstrainedClipping;
 	else
 		*region = VisibleBoundsRegion();
-}
-
-void
-YView::Invalidate(YRect rect, bool redraw)
-{
-	if (IsHidden() || fVisibleRegion.CountRects() == 0)
-		return;
-	YWindow *window = Window();
-	YRect shown = fVisibleRegion.Frame();
-	shown.OffsetBy(YPoint(0, 0) - fFrame.LeftTop() - fScrollOffset);
-	rect = rect & shown;
-	rect.OffsetBy(fScrollOffset + fOrigin);
-	if (!rect.IsValid())
-		return;
-	if (redraw)
-		window->AddToExpose(rect);
-	else
-		window->AddToCopy(rect);
-	window->PostUpdateIfNeeded();
-}
-
-void
-YView::Invalidate(bool redraw)
-{
-	Invalidate(VisibleBounds(), redraw);
 }

@@ -42,6 +42,7 @@
 class YGraphicsContext;
 class YGraphicsEngine;
 class YMessage;
+class YPolygon;
 class YScrollBar;
 class YScrollView;
 class YWindow;
@@ -325,6 +326,53 @@ public:
 	float UnitsPerPixel() const;
 	bool IsPrinting() const;
 
+	// ---- Drawing primitives: into the window's pixmap at once, the changed area to the screen
+	// (see YWindow's screen updates). Geometry is in view coordinates; nothing is drawn while the
+	// view is hidden, out of a window or without a visible area, nor for invalid or NaN geometry.
+	void StrokePoint(YPoint pt, y_pattern pattern = Y_SOLID_HIGH);
+	// alpha, when given, holds one opacity per point.
+	void StrokePoints(const YPoint *pts, int32 count, const uint8 *alpha = NULL,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeLine(YPoint start, YPoint end, y_pattern pattern = Y_SOLID_HIGH);
+	// From the pen location.
+	void StrokeLine(YPoint end, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokePolygon(const YPolygon *poly, bool closed = true, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokePolygon(const YPoint *pts, int32 count, bool closed = true,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void FillPolygon(const YPolygon *poly, y_pattern pattern = Y_SOLID_HIGH);
+	void FillPolygon(const YPoint *pts, int32 count, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeTriangle(YPoint p1, YPoint p2, YPoint p3, y_pattern pattern = Y_SOLID_HIGH);
+	void FillTriangle(YPoint p1, YPoint p2, YPoint p3, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeRect(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRect(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	// Invalid rectangles are skipped.
+	void StrokeRects(const YRect *rects, int32 count, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRects(const YRect *rects, int32 count, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRegion(const YRegion *region, y_pattern pattern = Y_SOLID_HIGH);
+	// Radii round half away from zero; a negative one draws nothing, zero ones a plain rectangle.
+	void StrokeRoundRect(YRect r, float xRadius, float yRadius, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRoundRect(YRect r, float xRadius, float yRadius, y_pattern pattern = Y_SOLID_HIGH);
+	// Angles in degrees, counter-clockwise from the right.
+	void StrokeArc(YRect r, float startAngle, float arcAngle, y_pattern pattern = Y_SOLID_HIGH);
+	void FillArc(YRect r, float startAngle, float arcAngle, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeArc(YPoint centre, float xRadius, float yRadius, float startAngle, float arcAngle,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void FillArc(YPoint centre, float xRadius, float yRadius, float startAngle, float arcAngle,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeEllipse(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	void FillEllipse(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeEllipse(YPoint centre, float xRadius, float yRadius,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void FillEllipse(YPoint centre, float xRadius, float yRadius,
+		y_pattern pattern = Y_SOLID_HIGH);
+
+	// ---- Text drawing: UTF-8 text in the view's font, where the baseline starts; length in
+	// bytes (negative: the whole string). The pen ends one pixel past the string's width.
+	void DrawString(const char *string, YPoint where, int32 length = -1);
+	void DrawString(const char *string, int32 length, YPoint where);
+	// At the pen location.
+	void DrawString(const char *string, int32 length = -1);
+
 private:
 	friend class YGraphicsEngine;
 	friend class YWindow;
@@ -412,4 +460,28 @@ private:
 	// The offsets the conversions add.
 	YPoint ParentOffset() const;
 	YPoint WindowOffset() const;
+
+	// Invalidation, drawing and text
+	// Called by the window for its top-level views and by a view for its children during an
+	// update: fills the region (view coordinates) with the view colour, draws it, then the
+	// children.
+	void _Expose_(YRegion region);
+	void DrawStringInDirectlyMode(const char *string, YPoint where, int32 length);
+	void DrawStringInPixmapMode(const char *string, YPoint where, int32 length);
+	// The window to draw into: NULL while the view is hidden, detached or without a visible area.
+	YWindow *DrawingWindow() const;
+	// The context gets the colours of a drawing call and its pattern.
+	void PrepareContext(y_pattern pattern);
+	// Half the pen size, for the area a primitive hands the window.
+	float HalfPen() const;
+	// The window rectangle of a view rectangle, floored, as left-top and extents.
+	bool PixelRect(YRect rect, int32 *x, int32 *y, uint32 *w, uint32 *h) const;
+	// The point arrays the drawable takes: count pairs (or quadruples) of window pixels, in new[]
+	// storage the caller frees; NULL for NaN geometry or a failed allocation.
+	int32 *PixelPoints(const YPoint *pts, int32 count) const;
+	void DrawPolygon(const YPolygon *poly, bool closed, bool fill, y_pattern pattern);
+	void DrawRect(YRect r, bool fill, y_pattern pattern);
+	void DrawRects(const YRect *rects, int32 count, bool fill, y_pattern pattern);
+	void DrawRoundRect(YRect r, float xRadius, float yRadius, bool fill, y_pattern pattern);
+	void DrawArc(YRect r, float startAngle, float arcAngle, bool fill, y_pattern pattern);
 };

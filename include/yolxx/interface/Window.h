@@ -140,6 +140,19 @@ public:
 	YPoint ConvertToScreen(YPoint point) const;
 	YPoint ConvertFromScreen(YPoint point) const;
 
+	// ---- Screen updates: views draw into the pixmap; the pending areas reach the screen here
+	// Redraws the expose rectangle through the views, then copies it with the copy rectangle to
+	// the screen in one copy. Nothing while a size-changing resize is queued.
+	void UpdateIfNeeded();
+	// A hold on the copies drawing makes at once, owned by the calling thread and nested; the
+	// last EnableUpdates copies what was drawn meanwhile as one rectangle. Using the hold from two
+	// threads ends the process.
+	void DisableUpdates();
+	void EnableUpdates();
+
+	// ---- Messages the updates need (defined with the window's dispatch)
+	virtual void DispatchMessage(YMessage *message, YHandler *handler);
+
 private:
 	friend class YGraphicsEngine;
 	friend class YView;
@@ -210,4 +223,18 @@ private:
 	// Quit has hidden and disconnected the engine window: the thread's own Quit call that
 	// follows only ends the looper.
 	bool fQuitDone;
+
+	// Screen updates
+	// A drawn area (window coordinates) for the screen: copied at once unless the window is in
+	// an update or, without force, a thread holds the updates.
+	void _Update_(YRect rect, bool force);
+	// Fills the area with the background and has the top-level views draw it.
+	void _Expose_(YRect rect);
+	// A size-changing Y_WINDOW_RESIZED among the first queued messages; with set_pending it
+	// also marks the resize pending.
+	bool _HasResizeMessage_(bool set_pending);
+	// Floors the rectangle and copies that part of the pixmap to the engine window.
+	void CopyToScreen(YRect rect);
+	// The copy rectangle, cut to the bounds, to the screen; it empties.
+	void CopyPending();
 };
