@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "platform/kernel/Kernel.h"
+#include "platform/kit/Faults.h"
 #include "platform/kit/Handler.h"
 #include "platform/kit/Looper.h"
 #include "platform/kit/LooperCore.h"
@@ -53,6 +55,18 @@ BMessage &BMessage::operator=(const BMessage &other)
 		fIsReply = other.fIsReply;
 	}
 	return *this;
+}
+
+bool BMessage::IsSourceRemote() const
+{
+	return fSourceTeam >= 0 && fSourceTeam != platform::kernel::current_team();
+}
+
+void BMessage::_StampSource()
+{
+	team_id team = platform::kernel::current_team();
+	// Any other number stands for another team.
+	fSourceTeam = detail::take_fault(detail::Fault::kRemoteSource) ? team + 1 : team;
 }
 
 int64_t BMessage::LiveCount()

@@ -125,6 +125,10 @@ public:
 	bool IsSourceWaiting() const;
 	bool IsReply() const { return fIsReply; }
 	bool WasDelivered() const { return fDelivered; }
+	// Whether another team's thread sent or posted the message. Every team of the kit is this
+	// process, but the test interface can stamp sends as another team's (SendFromOtherTeam).
+	// Copies count as made here.
+	bool IsSourceRemote() const;
 
 	// Live messages of the process, for leak checks.
 	static int64_t LiveCount();
@@ -154,6 +158,8 @@ private:
 	template <typename T>
 	status_t _FindFixed(const char *name, type_code type, int32_t index, T *value) const;
 	void _AnswerUnreplied();
+	// Notes the sending team on a copy about to be queued.
+	void _StampSource();
 
 	std::vector<Field> fFields;
 	// The sender's wait, set on the queued copy of a synchronous send.
@@ -163,6 +169,8 @@ private:
 	int32_t fReplyToken = -1;
 	// The handler the message is for (-1: the looper's preferred handler).
 	int32_t fTargetToken = -1;
+	// The team that sent or posted the message (-1: made here, never sent).
+	team_id fSourceTeam = -1;
 	bool fIsReply = false;
 	bool fDelivered = false;
 	bool fReplied = false;

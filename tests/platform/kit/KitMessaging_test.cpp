@@ -368,5 +368,27 @@ TEST(KitMessage, TypedFieldsRoundTrip)
 	EXPECT_EQ(copy.what, (uint32_t)'test');
 }
 
+TEST_F(KitMessaging, SendsStampedAsAnotherTeamLookRemote)
+{
+	Journal journal;
+	RecordingWindow *window = new RecordingWindow(&journal, BRect(0, 0, 10, 10));
+	window->fOnMessage = [&](BMessage *message) {
+		journal.Add(std::string(message->IsSourceRemote() ? "remote " : "local ")
+			+ std::to_string(message->what));
+	};
+	window->Run();
+	BMessenger messenger(window);
+	BMessage local(1), remote(2), again(3);
+	EXPECT_FALSE(local.IsSourceRemote());	// never sent
+	ASSERT_EQ(messenger.SendMessage(&local), B_OK);
+	yolkit::test::SendFromOtherTeam(1);
+	ASSERT_EQ(messenger.SendMessage(&remote), B_OK);
+	ASSERT_EQ(window->PostMessage(&again), B_OK);
+	ASSERT_TRUE(journal.WaitFor("local 3"));
+	EXPECT_EQ(journal.Count("local 1"), 1u);
+	EXPECT_EQ(journal.Count("remote 2"), 1u);
+	QuitWindow(window);
+}
+
 }  // namespace
 }  // namespace kit_test
