@@ -4,13 +4,10 @@
 
 #include <string.h>
 
-#include "graphics/FontHooks.h"
 #include "platform/kit/Font.h"
 
-namespace {
-
 bool
-KitDefaultFont(yol_font_kind kind, yol_font_default *font)
+yol_be_default_font(yol_font_kind kind, yol_font_default *font)
 {
 	const yolkit::BFont *source = kind == YOL_BOLD_FONT ? yolkit::be_bold_font
 		: kind == YOL_FIXED_FONT						 ? yolkit::be_fixed_font
@@ -34,10 +31,8 @@ KitDefaultFont(yol_font_kind kind, yol_font_default *font)
 	return true;
 }
 
-}	// namespace
-
 void
 yol_be_provide_default_fonts(bool provide)
 {
-	yol_font_set_default_provider(provide ? KitDefaultFont : NULL);
+	yol_font_set_default_provider(provide ? yol_be_default_font : NULL);
 }
