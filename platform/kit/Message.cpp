@@ -106,7 +106,7 @@ status_t BMessage::AddData(const char *name, type_code type, const void *data, s
 	bool isFixedSize, int32_t count)
 {
 	(void)count;
-	if (!valid_name(name) || numBytes < 0 || (data == NULL && numBytes > 0) || type == B_ANY_TYPE)
+	if (!valid_name(name) || numBytes < 0 || (data == NULL && numBytes > 0))
 		return B_BAD_VALUE;
 	Field *field = NULL;
 	for (Field &f : fFields) {

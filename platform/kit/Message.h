@@ -45,7 +45,8 @@ public:
 	BMessage &operator=(const BMessage &other);
 
 	// Fields. Names are non-empty; a field keeps the type of its first item (adding another type
-	// under the name gives B_BAD_TYPE).
+	// under the name gives B_BAD_TYPE). B_ANY_TYPE is a type like the others when adding (untyped
+	// data), and matches every type when finding.
 	status_t AddData(const char *name, type_code type, const void *data, ssize_t numBytes,
 		bool isFixedSize = true, int32_t count = 1);
 	status_t AddBool(const char *name, bool value);

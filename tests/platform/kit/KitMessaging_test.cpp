@@ -390,5 +390,19 @@ TEST_F(KitMessaging, SendsStampedAsAnotherTeamLookRemote)
 	QuitWindow(window);
 }
 
+TEST_F(KitMessaging, UntypedDataIsAddedAndFoundAsAnyType)
+{
+	BMessage m;
+	const char bytes[3] = {1, 2, 3};
+	ASSERT_EQ(m.AddData("raw", B_ANY_TYPE, bytes, 3), B_OK);
+	const void *data = NULL;
+	ssize_t size = 0;
+	ASSERT_EQ(m.FindData("raw", B_ANY_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(size, 3);
+	EXPECT_EQ(memcmp(data, bytes, 3), 0);
+	EXPECT_EQ(m.AddData("raw", B_RAW_TYPE, bytes, 3), B_BAD_TYPE);
+	EXPECT_NE(m.FindData("raw", B_RAW_TYPE, &data, &size), B_OK);
+}
+
 }  // namespace
 }  // namespace kit_test
