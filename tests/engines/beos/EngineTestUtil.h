@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <yolxx/app/AppDefs.h>
 #include <yolxx/app/Application.h>
 #include <yolxx/app/Looper.h>
 #include <yolxx/app/Message.h>
@@ -63,7 +64,16 @@ class WindowStandIn : public YLooper {
 public:
 	WindowStandIn() : YLooper("window stand-in") {}
 
-	void MessageReceived(YMessage *message) override
+	void MessageReceived(YMessage *message) override { Keep(message); }
+	// A library window decides about a user's close itself: kept, not obeyed.
+	void DispatchMessage(YMessage *message, YHandler *handler) override
+	{
+		if (message->what == Y_QUIT_REQUESTED)
+			Keep(message);
+		else
+			YLooper::DispatchMessage(message, handler);
+	}
+	void Keep(const YMessage *message)
 	{
 		{
 			std::lock_guard<std::mutex> guard(fLock);
@@ -94,6 +104,14 @@ public:
 		for (const YMessage &m : fMessages)
 			n += m.what == what ? 1 : 0;
 		return n;
+	}
+	std::vector<uint32> Whats()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		std::vector<uint32> whats;
+		for (const YMessage &m : fMessages)
+			whats.push_back(m.what);
+		return whats;
 	}
 	void Clear()
 	{
