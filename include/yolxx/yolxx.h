@@ -75,3 +75,8 @@
 #include <yolxx/app/Cursor.h>
 #include <yolxx/app/Clipboard.h>
 #include <yolxx/app/Application.h>
+
+// interface
+#include <yolxx/interface/InterfaceDefs.h>
+#include <yolxx/interface/View.h>
+#include <yolxx/interface/Window.h>

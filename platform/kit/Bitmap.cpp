@@ -7,6 +7,7 @@
 #include <atomic>
 #include <new>
 
+#include "platform/kit/Faults.h"
 #include "platform/kit/View.h"
 
 namespace yolkit {
@@ -35,7 +36,9 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool accepts_views, bool)
 	const double h = ceil((double)bounds.bottom - bounds.top) + 1;
 	if (!(w >= 1 && h >= 1 && w <= kSideLimit && h <= kSideLimit))
 		return;
-	if (w * h * 4 > (double)sByteLimit.load())
+	// The tests' fault hook (0: none) lowers the limit further.
+	const size_t fault = detail::bitmap_byte_limit();
+	if (w * h * 4 > (double)sByteLimit.load() || (fault != 0 && w * h * 4 > (double)fault))
 		return;
 	try {
 		fBits.assign((size_t)w * (size_t)h, 0xFFFFFFFFu);

@@ -15,6 +15,7 @@
 #include "platform/kit/KeyMapData.h"
 #include "platform/kit/LooperCore.h"
 #include "platform/kit/Message.h"
+#include "platform/kit/Mirror.h"
 #include "platform/kit/Window.h"
 
 namespace yolkit {
@@ -70,7 +71,11 @@ float clamp_extent(float value, float low, float high)
 VirtualScreen &VirtualScreen::Get()
 {
 	// Never destroyed: window threads may still end while the process exits.
-	static VirtualScreen *sScreen = new VirtualScreen;
+	static VirtualScreen *sScreen = [] {
+		VirtualScreen *screen = new VirtualScreen;
+		start_mirror_from_environment(*screen);
+		return screen;
+	}();
 	return *sScreen;
 }
 
@@ -132,6 +137,51 @@ void VirtualScreen::_Log(int32_t window, screen_op op, BRect rect, int64_t value
 	if (fLog.size() >= kLogLimit)
 		fLog.pop_front();
 	fLog.push_back(ScreenLogEntry{window, op, rect, value});
+	if (fDamageHook != NULL)
+		_Damage(window != 0 ? _Find(window) : NULL, op, rect);
+}
+
+void VirtualScreen::_Damage(BRect rect)
+{
+	if (fDamageHook != NULL && rect.IsValid())
+		fDamageHook(fDamageCookie, rect);
+}
+
+// What a logged request changed on the screen.
+void VirtualScreen::_Damage(const WindowRecord *r, screen_op op, BRect rect)
+{
+	if (op == kOpCurrentWorkspace) {
+		_Damage(BRect(0, 0, (float)fWidth - 1, (float)fHeight - 1));
+		return;
+	}
+	if (r == NULL)
+		return;
+	switch (op) {
+	case kOpShow:
+	case kOpHide:
+	case kOpMinimize:
+	case kOpWorkspaces:
+		// Visible before or now.
+		_Damage(r->frame);
+		break;
+	case kOpRaise:
+	case kOpSendBehind:
+	case kOpMove:
+	case kOpResize:
+		// The frame left is reported before the change.
+		if (_Visible(r))
+			_Damage(r->frame);
+		break;
+	case kOpUpdate:
+		if (_Visible(r))
+			_Damage(rect.OffsetByCopy(r->frame.LeftTop()));
+		break;
+	default:
+		// A drawing call's logged area does not bound its pixels (text, wide pens): the window does.
+		if (op >= kOpStrokeLine && op != kOpSync && _Visible(r))
+			_Damage(r->frame);
+		break;
+	}
 }
 
 void VirtualScreen::_SetActive(WindowRecord *r)
@@ -234,6 +284,8 @@ void VirtualScreen::_MoveTo(WindowRecord *r, BPoint where)
 {
 	if (r->frame.LeftTop() == where)
 		return;
+	if (_Visible(r))
+		_Damage(r->frame);
 	r->frame.OffsetTo(where);
 	_Log(r->id, kOpMove, r->frame);
 	BMessage *message = new BMessage(B_WINDOW_MOVED);
@@ -248,6 +300,8 @@ BRect VirtualScreen::_ResizeTo(WindowRecord *r, float width, float height)
 	height = clamp_extent(height, r->minHeight, r->maxHeight);
 	if (r->frame.Width() == width && r->frame.Height() == height)
 		return r->frame;
+	if (_Visible(r))
+		_Damage(r->frame);
 	r->frame.right = r->frame.left + width;
 	r->frame.bottom = r->frame.top + height;
 	_Log(r->id, kOpResize, r->frame);
@@ -329,6 +383,8 @@ void VirtualScreen::Remove(WindowRecord *r)
 	auto it = std::find(fZ.begin(), fZ.end(), r);
 	if (it == fZ.end())
 		return;
+	if (_Visible(r))
+		_Damage(r->frame);
 	fZ.erase(it);
 	_ReleaseGrabs(r);
 	bool wasActive = fActive == r;
@@ -902,9 +958,34 @@ void VirtualScreen::SetDesktopColor(rgb_color color)
 {
 	std::lock_guard<std::mutex> guard(fLock);
 	fDesktop = color;
+	_Damage(BRect(0, 0, (float)fWidth - 1, (float)fHeight - 1));
+}
+
+void VirtualScreen::SetDamageHook(DamageHook hook, void *cookie)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	fDamageHook = hook;
+	fDamageCookie = cookie;
 }
 
 std::vector<uint32_t> VirtualScreen::Compose(int32_t *width, int32_t *height)
+{
+	int32_t w, h;
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		w = fWidth;
+		h = fHeight;
+	}
+	if (width != NULL)
+		*width = w;
+	if (height != NULL)
+		*height = h;
+	std::vector<uint32_t> pixels((size_t)w * (size_t)h);
+	ComposeRect(Canvas{pixels.data(), w, h, w}, 0, 0);
+	return pixels;
+}
+
+void VirtualScreen::ComposeRect(const Canvas &target, int32_t x, int32_t y)
 {
 	struct Layer {
 		std::shared_ptr<LooperCore> core;
@@ -913,11 +994,8 @@ std::vector<uint32_t> VirtualScreen::Compose(int32_t *width, int32_t *height)
 	};
 	std::vector<Layer> layers;
 	uint32_t desktop;
-	int32_t w, h;
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		w = fWidth;
-		h = fHeight;
 		desktop = (uint32_t)fDesktop.alpha << 24 | (uint32_t)fDesktop.red << 16
 			| (uint32_t)fDesktop.green << 8 | fDesktop.blue;
 		for (auto it = fZ.rbegin(); it != fZ.rend(); ++it) {
@@ -925,11 +1003,6 @@ std::vector<uint32_t> VirtualScreen::Compose(int32_t *width, int32_t *height)
 				layers.push_back(Layer{(*it)->core, (*it)->window, (*it)->frame});
 		}
 	}
-	if (width != NULL)
-		*width = w;
-	if (height != NULL)
-		*height = h;
-	std::vector<uint32_t> pixels((size_t)w * (size_t)h);
 	// Every backing store is held by its window's lock while the screen is composed; a window
 	// that is going away fails the lock and is left out.
 	std::vector<Canvas> parts;
@@ -947,14 +1020,12 @@ std::vector<uint32_t> VirtualScreen::Compose(int32_t *width, int32_t *height)
 		part.width = std::min(canvas.width, layer.frame.IntegerWidth() + 1);
 		part.height = std::min(canvas.height, layer.frame.IntegerHeight() + 1);
 		parts.push_back(part);
-		order.push_back(ScreenLayer{&parts.back(), (int32_t)floorf(layer.frame.left),
-			(int32_t)floorf(layer.frame.top)});
+		order.push_back(ScreenLayer{&parts.back(), (int32_t)floorf(layer.frame.left) - x,
+			(int32_t)floorf(layer.frame.top) - y});
 	}
-	const Canvas screen = {pixels.data(), w, h, w};
-	ComposeScreen(screen, desktop, order.data(), order.size());
+	ComposeScreen(target, desktop, order.data(), order.size());
 	for (LooperCore *core : held)
 		core->Unlock();
-	return pixels;
 }
 
 void VirtualScreen::Record(int32_t window, screen_op op, BRect rect, int64_t value)
@@ -990,6 +1061,7 @@ void VirtualScreen::Reset()
 	fCursorSet = false;
 	memset(fCursor, 0, sizeof(fCursor));
 	fLog.clear();
+	_Damage(BRect(0, 0, (float)fWidth - 1, (float)fHeight - 1));
 }
 
 }  // namespace detail

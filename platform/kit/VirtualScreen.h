@@ -38,6 +38,7 @@ namespace yolkit {
 
 class BMessage;
 class BWindow;
+struct Canvas;
 
 namespace detail {
 
@@ -147,6 +148,13 @@ public:
 	void SetDesktopColor(rgb_color color);
 	// Visible windows composed back to front over the desktop colour.
 	std::vector<uint32_t> Compose(int32_t *width, int32_t *height);
+	// The same for the screen's rectangle at (x, y) of the target's size, into the target.
+	void ComposeRect(const Canvas &target, int32_t x, int32_t y);
+
+	// ---- the display mirror (Mirror.h): the hook hears of every screen rectangle whose
+	// pixels may have changed, with the screen lock held, so it only notes it. NULL: nobody.
+	using DamageHook = void (*)(void *cookie, BRect rect);
+	void SetDamageHook(DamageHook hook, void *cookie);
 
 	void Record(int32_t window, screen_op op, BRect rect, int64_t value);
 	std::vector<ScreenLogEntry> Log();
@@ -174,6 +182,8 @@ private:
 	void _SetWorkspaces(WindowRecord *r, uint32_t workspaces);
 	void _Minimize(WindowRecord *r, bool minimize, bool byUser);
 	void _Log(int32_t window, screen_op op, BRect rect = BRect(), int64_t value = 0);
+	void _Damage(BRect rect);
+	void _Damage(const WindowRecord *r, screen_op op, BRect rect);
 	BMessage *_MouseMessage(uint32_t what, WindowRecord *r, BPoint where) const;
 	void _KeyMessage(bool down, int32_t key, const char *bytes, int32_t length, bool mapped);
 
@@ -197,6 +207,8 @@ private:
 	bool fCursorSet = false;
 	uint8_t fCursor[B_CURSOR_DATA_SIZE] = {};
 	std::deque<ScreenLogEntry> fLog;
+	DamageHook fDamageHook = nullptr;
+	void *fDamageCookie = nullptr;
 };
 
 }  // namespace detail

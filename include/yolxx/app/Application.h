@@ -107,6 +107,7 @@ public:
 private:
 	friend class YMessageRunner;
 	friend class YApplicationInspector;	// tests
+	friend YGraphicsEngine *yol_app_graphics_engine();
 
 	YApplication(const YApplication &) = delete;
 	YApplication &operator=(const YApplication &) = delete;

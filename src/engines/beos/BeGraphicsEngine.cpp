@@ -257,7 +257,7 @@ YBeGraphicsEngine::CreateWindow(int32 x, int32 y, uint32 w, uint32 h)
 y_status_t
 YBeGraphicsEngine::InitalizeFonts()
 {
-	return yol_be_register_fonts(false);
+	return yol_be_register_fonts(this, false);
 }
 
 void
@@ -269,14 +269,14 @@ YBeGraphicsEngine::DestroyFonts()
 y_status_t
 YBeGraphicsEngine::UpdateFonts(bool check_only)
 {
-	const YBeEngineLocked locked(this);
-	if (!locked.Usable())
+	// The lock is not held across the registration: the registry's lock comes first.
+	if (InitCheck() != Y_OK)
 		return Y_ERROR;
 	if (check_only) {
 		YOL_WARNING("[GRAPHICS]: %s --- check_only not implement yet.", "UpdateFonts");
 		return Y_ERROR;
 	}
-	return yol_be_register_fonts(true);
+	return yol_be_register_fonts(this, true);
 }
 
 y_status_t

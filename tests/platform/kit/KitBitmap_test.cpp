@@ -13,6 +13,7 @@
 
 #include "platform/kit/Bitmap.h"
 #include "platform/kit/KitDrawTestUtil.h"
+#include "platform/kit/KitTest.h"
 #include "platform/kit/Region.h"
 #include "platform/kit/Screenshot.h"
 
@@ -57,6 +58,18 @@ TEST(KitBitmap, SetBitsReadsRedGreenBlueTriplets)
 	bitmap.SetBits(rgb, 3, -4, B_RGB32);
 	for (int i = 0; i < 6; i++)
 		EXPECT_EQ(0xFF000000u, bits[i]);
+}
+
+TEST(KitBitmap, TheTestHookLimitsBitmapsUntilReset)
+{
+	test::SetBitmapByteLimit(1000);
+	BBitmap big(BRect(0, 0, 15, 15), B_RGB32, true);	// 1024 bytes
+	BBitmap fits(BRect(0, 0, 14, 15), B_RGB32, true);	// 960 bytes
+	test::Reset();
+	BBitmap after(BRect(0, 0, 15, 15), B_RGB32, true);
+	EXPECT_FALSE(big.IsValid());
+	EXPECT_TRUE(fits.IsValid());
+	EXPECT_TRUE(after.IsValid());
 }
 
 TEST(KitBitmap, AboveTheByteLimitEveryCallIsANoOp)
