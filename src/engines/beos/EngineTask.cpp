@@ -26,10 +26,10 @@ const char *const kFromGui = "yol:msg_from_gui";
 
 // The library application, asked to quit when the platform asks the task to.
 void
-AskApplicationToQuit()
+AskApplicationToQuit(YBeGraphicsEngine *engine)
 {
 	YMessage quit(Y_QUIT_REQUESTED);
-	yol_app_messenger.SendMessage(&quit);
+	engine->_ApplicationMessenger().SendMessage(&quit);
 }
 
 // Ready (1): the task's loop runs; Initalize may return.
@@ -111,7 +111,7 @@ YBePrivateApp::QuitRequested()
 {
 	if (fEngine->_IsQuitting())
 		return true;
-	AskApplicationToQuit();
+	AskApplicationToQuit(fEngine);
 	return false;
 }
 
@@ -156,7 +156,7 @@ YBePrivateAppWin::QuitRequested()
 {
 	if (fEngine->_IsQuitting())
 		return true;
-	AskApplicationToQuit();
+	AskApplicationToQuit(fEngine);
 	return false;
 }
 
