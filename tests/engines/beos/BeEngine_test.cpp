@@ -51,7 +51,7 @@ TEST_F(Engine, StartsItsTaskAndASecondInitalizeAddsNothing)
 TEST_F(Engine, ATaskFailingBeforeReadyFailsAndLeavesNothingBehind)
 {
 	YBeGraphicsEngine engine;
-	const int32 threads = CountProcessThreads();
+	const int32 threads = ThreadBaseline();
 	yolkit::test::FailApplicationStart(1);
 	{
 		OutputCapture output;
@@ -72,7 +72,7 @@ TEST_F(Engine, CancelEndsTheTaskAndEveryCallFailsFromThere)
 {
 	YBeGraphicsEngine engine;
 	EXPECT_EQ(engine.InitCheck(), Y_NO_INIT);
-	const int32 threads = CountProcessThreads();
+	const int32 threads = ThreadBaseline();
 	ASSERT_EQ(engine.Initalize(), Y_OK);
 	EXPECT_EQ(engine.InitCheck(), Y_OK);
 	YGraphicsWindow *window = engine.CreateWindow(10, 10, 99, 49);

@@ -63,7 +63,7 @@ Cycle(int i)
 
 TEST_F(Stress, AHundredStartsAndCancelsWithWindowsOpenLeaveNoThread)
 {
-	const int32 threads = CountProcessThreads();
+	const int32 threads = ThreadBaseline();
 	const int64 messages = yolkit::test::LiveMessages();
 	const auto end = std::chrono::steady_clock::now() + kTimeLimit;
 	{
@@ -92,7 +92,7 @@ TEST_F(Stress, CancellingWhileInputReachesTheApplicationPostsNothingAfterwards)
 	WindowStandIn *library = new WindowStandIn;
 	library->Run();
 	const YMessenger messenger(library);
-	const int32 threads = CountProcessThreads();
+	const int32 threads = ThreadBaseline();
 	const auto end = std::chrono::steady_clock::now() + kTimeLimit;
 	{
 		Pointer pointer;

@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ MakeWindow(YBeGraphicsEngine *engine, int32 x, int32 y, uint32 w, uint32 h)
 	return dynamic_cast<YBeGraphicsWindow *>(engine->CreateWindow(x, y, w, h));
 }
 
-// Threads of this process, from /proc.
+// Threads of this process, from /proc. Take the count to come back to with ThreadBaseline.
 inline int32
 CountProcessThreads()
 {
@@ -184,6 +185,15 @@ CountProcessThreads()
 		closedir(dir);
 	}
 	return count;
+}
+
+// The count once a thread has been made and joined: a sanitizer's own helper thread, started
+// with the first thread, is there from then on.
+inline int32
+ThreadBaseline()
+{
+	std::thread([] {}).join();
+	return CountProcessThreads();
 }
 
 }	// namespace engine_test
