@@ -101,6 +101,28 @@ BM_WindowRequest_Move(benchmark::State &state)
 }
 BENCHMARK(BM_WindowRequest_Move)->UseRealTime()->MinTime(0.5);
 
+// The protocol alone: a request the native window answers without changing anything.
+void
+BM_WindowRequest_Query(benchmark::State &state)
+{
+	YBeGraphicsEngine engine;
+	if (engine.Initalize() != Y_OK) {
+		state.SkipWithError("no engine");
+		return;
+	}
+	YGraphicsWindow *window = engine.CreateWindow(0, 0, 99, 99);
+	bool active;
+	for (auto _ : state) {
+		if (window->GetActivatedState(&active) != Y_OK) {
+			state.SkipWithError("no answer");
+			break;
+		}
+	}
+	delete window;
+	engine.Cancel();
+}
+BENCHMARK(BM_WindowRequest_Query)->UseRealTime()->MinTime(0.5);
+
 void
 BM_LooperSendAndReply(benchmark::State &state)
 {

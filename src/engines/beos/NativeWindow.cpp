@@ -300,8 +300,8 @@ YBePrivateWin::DispatchMessage(BMessage *message, BHandler *handler)
 		if (message->IsSourceRemote())
 			return;
 		_Serve(message, code);
-		BMessage reply(*message);
-		message->SendReply(&reply, NULL, B_INFINITE_TIMEOUT);
+		// The answer is a copy of the request as it is now.
+		message->SendReply(message, NULL, B_INFINITE_TIMEOUT);
 		return;
 	}
 	case B_WINDOW_ACTIVATED: {
