@@ -1,5 +1,7 @@
 // Flat form throughput, copies and field lookup cost of YMessage, against a plain memcpy of the
-// same bytes (the physical limit of any flatten, unflatten or copy).
+// same bytes (the physical limit of any flatten, unflatten or copy). A message keeps its flat
+// records from Unflatten, or from its second Flatten, until it changes: BM_Flatten measures
+// those kept records, BM_FlattenAfterChange the record-by-record writing.
 
 #include <stdio.h>
 #include <string.h>
@@ -44,6 +46,37 @@ BM_Flatten(benchmark::State &state)
 	const YMessage message = MessageOf((int)state.range(0));
 	std::string buffer(message.FlattenedSize(), '\0');
 	for (auto _ : state) {
+		message.Flatten(&buffer[0], (uint32)buffer.size());
+		benchmark::DoNotOptimize(buffer.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)buffer.size());
+}
+
+// Flattening a message read from bytes and not changed since, as a message passed on is.
+void
+BM_FlattenUnflattened(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	YMessage message;
+	message.Unflatten(bytes.data(), (uint32)bytes.size());
+	std::string buffer(bytes.size(), '\0');
+	for (auto _ : state) {
+		message.Flatten(&buffer[0], (uint32)buffer.size());
+		benchmark::DoNotOptimize(buffer.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)buffer.size());
+}
+
+// A message flattened once after every change: the cost of a first flatten.
+void
+BM_FlattenAfterChange(benchmark::State &state)
+{
+	YMessage message = MessageOf((int)state.range(0));
+	std::string buffer(message.FlattenedSize() + 8, '\0');
+	for (auto _ : state) {
+		message.ReplaceInt32("field 0", 1);
 		message.Flatten(&buffer[0], (uint32)buffer.size());
 		benchmark::DoNotOptimize(buffer.data());
 		benchmark::ClobberMemory();
@@ -115,6 +148,8 @@ BM_FindInt32(benchmark::State &state)
 }	// namespace
 
 BENCHMARK(BM_Flatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
+BENCHMARK(BM_FlattenUnflattened)->Arg(1)->Arg(10)->Arg(256);
+BENCHMARK(BM_FlattenAfterChange)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_Unflatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
 BENCHMARK(BM_Copy)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_MemcpyOfTheFlatBytes)->Arg(1)->Arg(10)->Arg(16)->Arg(256);

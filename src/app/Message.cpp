@@ -36,7 +36,12 @@ YMessage::YMessage()
 	fIndexMask(0),
 	fFlatSize(kHeaderSize),
 	fArena(NULL),
-	fFieldsInArena(false)
+	fFieldsInArena(false),
+	fFlatRecords(NULL),
+	fFlatCache(NULL),
+	fFlatItems(0),
+	fFlattened(false),
+	fWholeInArena(false)
 {
 	InitRouting(yol_message_current_team());
 }

@@ -284,6 +284,12 @@ ArenaPlan::AddItem(const NewItem &item, int32 position)
 		bytes += Aligned(item.size);
 }
 
+void
+ArenaPlan::AddBytes(uint32 size)
+{
+	bytes += Aligned(size);
+}
+
 size_t
 ArenaPlan::Size() const
 {
@@ -328,6 +334,12 @@ ArenaBuilder::Take(size_t size)
 	uint8 *p = fArena + fUsed;
 	fUsed += size;
 	return p;
+}
+
+uint8 *
+ArenaBuilder::TakeBytes(uint32 size)
+{
+	return Take(Aligned(size));
 }
 
 void
@@ -496,6 +508,7 @@ bool
 YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
 	const NewItem &item)
 {
+	FieldsChanged();
 	Field *field = FindField(name, length, hash);
 	if (field != NULL) {
 		if (field->type != type)
@@ -567,6 +580,7 @@ YMessage::InsertItem(const char *name, uint32 length, uint32 hash, uint32 type,
 bool
 YMessage::RenameField(Field *field, const char *name, uint32 length)
 {
+	FieldsChanged();
 	char *copy = static_cast<char *>(yol_malloc((size_t)length + 1));
 	if (copy == NULL)
 		return false;
@@ -587,6 +601,7 @@ YMessage::RenameField(Field *field, const char *name, uint32 length)
 void
 YMessage::RemoveItemAt(Field *field, int32 index)
 {
+	FieldsChanged();
 	if (field->count == 1) {
 		RemoveField(FieldPosition(field));
 		return;
@@ -602,6 +617,7 @@ YMessage::RemoveItemAt(Field *field, int32 index)
 void
 YMessage::RemoveField(int32 position)
 {
+	FieldsChanged();
 	Field *field = fFields[position];
 	for (int32 i = 0; i < field->count; i++)
 		fFlatSize -= RecordSize(field->nameLength, field->items[i]);
@@ -615,7 +631,9 @@ YMessage::RemoveField(int32 position)
 void
 YMessage::MakeEmpty()
 {
-	for (int32 i = 0; i < fFieldCount; i++)
+	const bool whole = fWholeInArena;
+	FieldsChanged();
+	for (int32 i = 0; !whole && i < fFieldCount; i++)
 		FreeField(fFields[i]);
 	if (!fFieldsInArena)
 		yol_free(fFields);
@@ -629,6 +647,40 @@ YMessage::MakeEmpty()
 	fIndex = NULL;
 	fIndexMask = 0;
 	fFlatSize = kHeaderSize;
+}
+
+void
+YMessage::FieldsChanged()
+{
+	// Only the owner changes fields, never while another thread flattens the message.
+	yol_free(fFlatCache.exchange(NULL, std::memory_order_relaxed));
+	fFlatRecords.store(NULL, std::memory_order_relaxed);
+	fFlattened.store(false, std::memory_order_relaxed);
+	fWholeInArena = false;
+}
+
+void
+YMessage::KeepFlatRecords(const uint8 *records, uint64 count) const
+{
+	if (fFlatRecords.load(std::memory_order_acquire) != NULL)
+		return;
+	if (!fFlattened.exchange(true, std::memory_order_relaxed))
+		return;
+	// Flattened again unchanged: the next flattens copy these bytes. Without memory they are
+	// written record by record as before.
+	const size_t length = (size_t)(fFlatSize - kHeaderSize);
+	void *block = yol_malloc(length > 0 ? length : 1);
+	if (block == NULL)
+		return;
+	memcpy(block, records, length);
+	void *expected = NULL;
+	if (!fFlatCache.compare_exchange_strong(expected, block, std::memory_order_relaxed)) {
+		// Another thread kept the same bytes first.
+		yol_free(block);
+		return;
+	}
+	fFlatItems.store(count, std::memory_order_relaxed);
+	fFlatRecords.store(static_cast<const uint8 *>(block), std::memory_order_release);
 }
 
 void
@@ -655,6 +707,7 @@ YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 	fFieldsInArena = fArena != NULL;
 	fIndex = index;
 	fIndexMask = indexMask;
+	fWholeInArena = fArena != NULL;
 }
 
 bool
@@ -725,6 +778,8 @@ YMessage::CopyFieldsFrom(const YMessage &other)
 void
 YMessage::SwapFields(YMessage &other)
 {
+	FieldsChanged();
+	other.FieldsChanged();
 	std::swap(fFields, other.fFields);
 	std::swap(fFieldCount, other.fFieldCount);
 	std::swap(fFieldCapacity, other.fFieldCapacity);
@@ -741,6 +796,7 @@ YMessage::ReplaceItem(const char *name, uint32 type, int32 index, const Item &it
 	Item *old = FindItem(name, type, index);
 	if (old == NULL)
 		return false;
+	FieldsChanged();
 	const uint32 nameLength = FindField(name)->nameLength;
 	fFlatSize = fFlatSize - RecordSize(nameLength, *old) + RecordSize(nameLength, item);
 	FreeItem(*old);

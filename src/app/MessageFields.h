@@ -194,6 +194,8 @@ struct ArenaPlan {
 	void AddField(uint32 nameLength);
 	// An item of the field planned last, position its place in the field.
 	void AddItem(const NewItem &item, int32 position);
+	// Bytes of other use.
+	void AddBytes(uint32 size);
 	// The arena's size, or 0 when it cannot be that large.
 	size_t Size() const;
 };
@@ -218,6 +220,8 @@ public:
 	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 		const NewItem &first);
 	void AddItem(Field *field, const NewItem &item);
+	// Room for bytes planned with AddBytes, or NULL.
+	uint8 *TakeBytes(uint32 size);
 
 	int32 FieldCount() const { return fFieldCount; }
 	uint64 FlatSize() const { return fFlatSize; }

@@ -38,6 +38,11 @@ YMessage::Flatten(char *buffer, uint32 size) const
 	Write64(out + 40, (uint64)fReplyStamp);
 	Write32(out + 48, fReplyPort != NULL ? 1 : 0);
 	out[52] = fIsReply ? 1 : 0;
+	if (const uint8 *kept = fFlatRecords.load(std::memory_order_acquire)) {
+		memcpy(out + kHeaderSize, kept, (size_t)(fFlatSize - kHeaderSize));
+		Write64(out + 53, fFlatItems.load(std::memory_order_relaxed));
+		return true;
+	}
 
 	uint64 count = 0;
 	uint8 *p = out + kHeaderSize;
@@ -63,6 +68,7 @@ YMessage::Flatten(char *buffer, uint32 size) const
 		}
 	}
 	Write64(out + 53, count);
+	KeepFlatRecords(out + kHeaderSize, count);
 	return true;
 }
 
@@ -145,6 +151,8 @@ struct Record {
 	bool copied;
 	const uint8 *data;
 	uint32 length;
+	// Flatten writes the record back byte for byte: a copied flag of 0 or 1, a kept pointer in 8.
+	bool asWritten;
 };
 
 // The next record, or false when the bytes end inside it.
@@ -157,6 +165,7 @@ NextRecord(FlatReader &reader, Record *record)
 		|| !reader.Read32(&record->length) || !reader.Take(record->length, &record->data))
 		return false;
 	record->copied = copied != 0;
+	record->asWritten = copied == 1 || (copied == 0 && record->length == kFlatPointerSize);
 	// Names end at their NUL in memory; one inside the name cannot come from a message.
 	return !HasZeroByte(record->name, record->nameLength);
 }
@@ -248,6 +257,7 @@ YMessage::Unflatten(const char *data, uint32 size)
 	FlatReader reader(records, length);
 	Record previous = {};
 	int32 position = 0;
+	bool asWritten = true;
 	for (uint64 i = 0; i < count; i++) {
 		Record record;
 		NewItem item;
@@ -255,6 +265,7 @@ YMessage::Unflatten(const char *data, uint32 size)
 			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
 				fromThisTeam, &item))
 			return false;
+		asWritten = asWritten && record.asWritten;
 		if (i > 0 && SameName(record, previous)) {
 			// A second type under a name.
 			if (record.type != previous.type)
@@ -267,6 +278,12 @@ YMessage::Unflatten(const char *data, uint32 size)
 		plan.AddItem(item, position);
 		previous = record;
 	}
+
+	// Records that Flatten would write the same are kept too, so a message passed on unchanged
+	// flattens with one copy.
+	const uint32 consumed = length - reader.Left();
+	if (asWritten)
+		plan.AddBytes(consumed);
 
 	// Then the fields are built in one block, aside, so a refusal leaves this message as it was.
 	ArenaBuilder builder;
@@ -291,8 +308,11 @@ YMessage::Unflatten(const char *data, uint32 size)
 		}
 		previous = record;
 	}
+	uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
 	if (plan.fields > 0 && !builder.Filled())
 		return false;
+	if (kept != NULL)
+		memcpy(kept, records, consumed);
 
 	// A name that comes back after another one adds to its first field (or is refused for
 	// another type): such forms are read item by item.
@@ -306,7 +326,12 @@ YMessage::Unflatten(const char *data, uint32 size)
 		unique = NamesUnique(builder.Fields(), builder.FieldCount());
 	}
 	if (unique) {
+		const bool keep = kept != NULL && builder.FlatSize() == (uint64)kHeaderSize + consumed;
 		AdoptArena(builder, index, mask);
+		if (keep) {
+			fFlatItems.store(count, std::memory_order_relaxed);
+			fFlatRecords.store(kept, std::memory_order_release);
+		}
 	} else {
 		yol_free(index);
 		YMessage read;

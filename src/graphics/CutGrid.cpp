@@ -68,7 +68,7 @@ YolCutGrid::Build()
 	int32 valid = 0;
 	for (int32 i = 0; i < fCount; i++) {
 		if (fCuts[i].IsValid()) {
-			fFrame |= fCuts[i];
+			yol_grow_frame(fFrame, fCuts[i]);
 			valid++;
 		}
 	}
@@ -142,6 +142,20 @@ YolCutGrid::Build()
 		}
 	}
 	return true;
+}
+
+int32
+YolCutGrid::CellSpan(const YRect &rect) const
+{
+	if (!fFrame.IsValid() || !yol_rects_meet(rect, fFrame))
+		return 0;
+	if (fCellStart == NULL)
+		return 1;
+	int32 c0 = Column(rect.left < fFrame.left ? fFrame.left : rect.left);
+	int32 c1 = Column(rect.right > fFrame.right ? fFrame.right : rect.right);
+	int32 r0 = Row(rect.top < fFrame.top ? fFrame.top : rect.top);
+	int32 r1 = Row(rect.bottom > fFrame.bottom ? fFrame.bottom : rect.bottom);
+	return (c1 - c0 + 1) * (r1 - r0 + 1);
 }
 
 int32

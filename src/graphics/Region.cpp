@@ -125,7 +125,7 @@ YRegion::RecomputeFrame()
 {
 	fFrame = YRect();
 	for (int32 i = 0; i < fCount; i++)
-		fFrame |= fPieces[i];
+		yol_grow_frame(fFrame, fPieces[i]);
 }
 
 bool
@@ -170,6 +170,9 @@ YRegion::Include(const YRegion *other)
 {
 	if (other == NULL || other->CountRects() == 0)
 		return false;
+	// One piece has no earlier pieces of its own to be cut by.
+	if (other->fCount == 1)
+		return Include(other->fPieces[0]);
 
 	// Each piece of the other is cut by the stored pieces, then by what the earlier pieces of the
 	// other added, and what is left is appended. Nothing changes before the end, so both lists
@@ -185,6 +188,7 @@ YRegion::Include(const YRegion *other)
 
 	// Pieces added for news[i] lie inside news[i], so only earlier pieces of the other that meet
 	// news[j] can have added anything that cuts it.
+	YolGridCutter storedCutter(storedGrid);
 	YolBuffer<YRect> added;
 	YolBuffer<int32> addedStart;
 	YolBuffer<YRect> pending;
@@ -195,7 +199,7 @@ YRegion::Include(const YRegion *other)
 		pending.Clear();
 		earlier.Clear();
 		if (!addedStart.Append(added.Count())
-			|| !yol_cut_by_grid(rect, stored, storedGrid, storedCount, pending, &touched))
+			|| !storedCutter.Cut(rect, pending, &touched))
 			return false;
 		for (int32 i = newGrid.FirstMeeting(rect, 0); pending.Count() > 0 && i < j;
 			i = newGrid.FirstMeeting(rect, i + 1)) {
@@ -225,7 +229,7 @@ YRegion::AppendPieces(const YRect *rects, int32 count)
 	memcpy((void *)(fPieces + fCount), rects, sizeof(YRect) * (size_t)count);
 	fCount += count;
 	for (int32 i = 0; i < count; i++)
-		fFrame |= rects[i];
+		yol_grow_frame(fFrame, rects[i]);
 	return true;
 }
 
@@ -255,11 +259,12 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 
 	// Each piece's share of the result in list order, built aside so a failure changes nothing;
 	// pieces no cut meets move over as they are.
+	YolGridCutter cutter(grid);
 	YolBuffer<YRect> result;
 	bool changed = false;
 	for (int32 i = 0; i < fCount; i++) {
 		bool touched = false;
-		if (!yol_cut_by_grid(fPieces[i], cuts, grid, cutCount, result, &touched))
+		if (!cutter.Cut(fPieces[i], result, &touched))
 			return false;
 		changed = changed || touched;
 	}
@@ -324,11 +329,10 @@ YRegion::operator&=(const YRegion &other)
 	// so a failure leaves nothing rather than too much.
 	YolCutGrid otherGrid(other.fPieces, other.fCount);
 	YolCutGrid ownGrid(fPieces, fCount);
+	YolGridCutter cutter(otherGrid, &ownGrid);
 	YolBuffer<YRect> uncovered;
 	bool touched;
-	if (!otherGrid.Build() || !ownGrid.Build()
-		|| !yol_cut_by_grid(other.fFrame, other.fPieces, otherGrid, other.fCount, uncovered,
-			&touched, &ownGrid)
+	if (!otherGrid.Build() || !ownGrid.Build() || !cutter.Cut(other.fFrame, uncovered, &touched)
 		|| (uncovered.Count() > 0 && !ExcludeRects(uncovered.Items(), uncovered.Count())))
 		MakeEmpty();
 	return *this;
@@ -361,6 +365,8 @@ YRegion::operator&(YRect rect) const
 YRegion
 YRegion::operator&(const YRegion &other) const
 {
+	if (!fFrame.Intersect(other.fFrame))
+		return YRegion();
 	YRegion copy = CopyOrEmpty();
 	copy &= other;
 	return copy;

@@ -39,8 +39,10 @@ public:
 	int32 Count() const { return fCount; }
 	const T &At(int32 index) const { return fItems[index]; }
 	const T *Items() const { return fItems; }
+	T *Edit() { return fItems; }
 	void Clear() { fCount = 0; }
 	void Pop() { fCount--; }
+	void Truncate(int32 count) { fCount = count; }
 
 	bool Append(const T &item)
 	{
@@ -124,10 +126,35 @@ yol_cut_in_order(YolBuffer<YRect> &pending, const YRect &bounds, int32 count, Cu
 	return true;
 }
 
-// Cuts one valid rectangle by the grid's cuts in order and appends what is left to out: the same
-// pieces, in the same order, as yol_cut_in_order gives, found depth first so that each strip only
-// meets the grid's cuts that reach it. Tells whether any cut met the rectangle. False when memory
-// runs out. With within, strips that meet none of within's cuts are dropped with all they would
-// have left.
-bool yol_cut_by_grid(const YRect &rect, const YRect *cuts, const YolCutGrid &grid, int32 cutCount,
-	YolBuffer<YRect> &out, bool *touched, const YolCutGrid *within = NULL);
+// Cuts valid rectangles by a grid's cuts in order, appending what is left of each to out: the
+// same pieces, in the same order, as yol_cut_in_order gives, found depth first so that each strip
+// only meets the grid's cuts that reach it. A strip that spans few cells reads its candidate cuts
+// once and cuts itself by them alone. With within, strips that meet none of within's cuts are
+// dropped with all they would have left. One object serves many calls, so its scratch arrays
+// are set up once.
+class YolGridCutter {
+public:
+	// Keeps the pointers: the grids must outlive the cutter.
+	YolGridCutter(const YolCutGrid &grid, const YolCutGrid *within = NULL)
+		: fGrid(grid), fWithin(within) {}
+
+	// Tells whether any cut met the rectangle. False when memory runs out.
+	bool Cut(const YRect &rect, YolBuffer<YRect> &out, bool *touched);
+
+private:
+	struct Pending {
+		YRect rect;
+		int32 from;	// the first cut still to try; in a candidate list, its position there
+	};
+
+	bool Wanted(const YRect &strip) const;
+	// Cuts rect by the cuts gathered in fList: those it meets from the first still to try on.
+	bool CutGathered(const YRect &rect, YolBuffer<YRect> &out);
+
+	const YolCutGrid &fGrid;
+	const YolCutGrid *fWithin;
+	YolBuffer<int32> fList;
+	YolBuffer<int32> fWithinList;
+	YolBuffer<Pending> fStack;
+	YolBuffer<Pending> fListStack;
+};

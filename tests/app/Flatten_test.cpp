@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -633,4 +634,83 @@ TEST(Flatten, ANameThatComesBackAmongManyJoinsItsFieldOrIsRefused)
 	EXPECT_EQ(Hex(FlatBytes(back)), Hex(before));
 }
 
+// Flat records kept from Unflatten or from an earlier Flatten are only reused while the fields
+// stay as they were: every kind of edit shows in the next flatten, even one that keeps the size.
+TEST(Flatten, KeptFlatRecordsNeverOutliveAnEdit)
+{
+	int pointee = 0;
+	int other = 0;
+	const std::function<void(YMessage &)> edits[] = {
+		[](YMessage &m) { m.ReplaceInt32("a", 7); },
+		[](YMessage &m) { m.Rename("a", "z"); },
+		[&](YMessage &m) { m.ReplacePointer("p", &other); },
+		[](YMessage &m) { m.AddInt32("a", 8); },
+		[](YMessage &m) { m.RemoveData("a"); },
+		[](YMessage &m) { m.MakeEmpty(); },
+		[](YMessage &m) { m = YMessage(Code("othr")); },
+	};
+	for (size_t e = 0; e < sizeof(edits) / sizeof(edits[0]); e++) {
+		SCOPED_TRACE(e);
+		YMessage built(Code("edit"));
+		built.AddInt32("a", 1);
+		built.AddString("s", "text");
+		built.AddPointer("p", &pointee);
+		YMessage expected(built);
+		edits[e](expected);
+
+		// Flattened twice, so the second keeps its records; read back, so Unflatten keeps them.
+		const std::string first = FlatBytes(built);
+		EXPECT_EQ(Hex(FlatBytes(built)), Hex(first));
+		YMessage read;
+		ASSERT_TRUE(read.Unflatten(first.data(), (uint32)first.size()));
+		EXPECT_EQ(Hex(FlatBytes(read)), Hex(first));
+		for (YMessage *m : {&built, &read}) {
+			edits[e](*m);
+			EXPECT_EQ(Hex(FlatBytes(*m)), Hex(FlatBytes(expected)));
+			EXPECT_EQ(Hex(FlatBytes(*m)), Hex(FlatBytes(expected)));
+		}
+	}
+}
+
+// Records Flatten would write differently (a copied flag other than 1, a kept pointer in four
+// bytes) are not kept: the message flattens as it always writes.
+TEST(Flatten, RecordsReadInAnotherSpellingFlattenInTheUsualOne)
+{
+	const std::string spelled = FlatBuilder()
+		.Record("a", Y_INT32_TYPE, 2, Int32Bytes(5))
+		.PointerRecord("p", 0x89abcdef, 4)
+		.Build(ThisTeamHeader());
+	const std::string usual = FlatBuilder()
+		.Record("a", Y_INT32_TYPE, 1, Int32Bytes(5))
+		.PointerRecord("p", 0x89abcdef, 8)
+		.Build(ThisTeamHeader());
+	YMessage read;
+	ASSERT_TRUE(read.Unflatten(spelled.data(), (uint32)spelled.size()));
+	EXPECT_EQ(Hex(FlatBytes(read)), Hex(usual));
+	EXPECT_EQ(Hex(FlatBytes(read)), Hex(usual));
+}
+
 }	// namespace
+
+TEST(Flatten, ThreadsFlatteningOneUnchangedMessageAtOnceAllGetItsBytes)
+{
+	// Flatten is const: several threads may flatten a shared message while it keeps its records.
+	for (int round = 0; round < 50; round++) {
+		YMessage shared(Code("shrd"));
+		for (int32 i = 0; i < 40; i++)
+			shared.AddInt32(("field" + std::to_string(i)).c_str(), i);
+		const std::string expected = FlatBytes(shared);
+		YMessage fresh(shared);
+		std::vector<std::string> seen(4);
+		std::vector<std::thread> threads;
+		for (size_t t = 0; t < seen.size(); t++)
+			threads.emplace_back([&, t] {
+				for (int k = 0; k < 3; k++)
+					seen[t] = FlatBytes(fresh);
+			});
+		for (std::thread &thread : threads)
+			thread.join();
+		for (const std::string &bytes : seen)
+			ASSERT_EQ(Hex(bytes), Hex(expected));
+	}
+}
