@@ -81,7 +81,7 @@ struct Setup {
 		}
 		addon = dir + "/recording.so";
 		{
-			std::ifstream in(YOLXX_RECORDING_ENGINE, std::ios::binary);
+			std::ifstream in(YOLXX_BENCH_ENGINE, std::ios::binary);
 			std::ofstream out(addon, std::ios::binary);
 			out << in.rdbuf();
 		}

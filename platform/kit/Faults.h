@@ -12,6 +12,7 @@ enum class Fault : int32_t {
 	kApplicationStart = 0,	// BApplication::Run returns at once, before ReadyToRun
 	kWindowCreate,			// a new window fails: invalid messenger, Run refused
 	kEventMask,				// SetEventMask returns B_ERROR and changes nothing
+	kRemoteSource,			// a message sent or posted looks as if another team sent it
 	kCount,
 };
 

@@ -311,6 +311,11 @@ void RefuseEventMasks(int32_t times)
 	detail::arm_fault(detail::Fault::kEventMask, times);
 }
 
+void SendFromOtherTeam(int32_t times)
+{
+	detail::arm_fault(detail::Fault::kRemoteSource, times);
+}
+
 void SetBitmapByteLimit(size_t bytes)
 {
 	detail::set_bitmap_byte_limit(bytes);

@@ -117,6 +117,9 @@ bool Sync(bigtime_t timeout = 5000000);
 void FailApplicationStart(int32_t times = 1);
 void FailWindowCreation(int32_t times = 1);
 void RefuseEventMasks(int32_t times = -1);
+// The next messages sent or posted (by any thread) look as if another team sent them
+// (BMessage::IsSourceRemote).
+void SendFromOtherTeam(int32_t times = 1);
 // Bitmaps above this many bytes of bits are invalid (0: no limit).
 void SetBitmapByteLimit(size_t bytes);
 

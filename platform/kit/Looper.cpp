@@ -464,6 +464,7 @@ status_t BLooper::_Post(BMessage *message, BHandler *handler, BHandler *replyTo)
 		return B_MISMATCHED_VALUES;
 	BMessage *copy = new BMessage(*message);
 	copy->fTargetToken = handler != NULL ? handler->Token() : -1;
+	copy->_StampSource();
 	if (replyTo != NULL && replyTo->Looper() != NULL) {
 		copy->fReplyCore = replyTo->Looper()->fCore;
 		copy->fReplyToken = replyTo->Token();

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "platform/kernel/Kernel.h"
+#include "platform/kit/Faults.h"
 #include "platform/kit/Handler.h"
 #include "platform/kit/Looper.h"
 #include "platform/kit/LooperCore.h"
@@ -55,6 +57,18 @@ BMessage &BMessage::operator=(const BMessage &other)
 	return *this;
 }
 
+bool BMessage::IsSourceRemote() const
+{
+	return fSourceTeam >= 0 && fSourceTeam != platform::kernel::current_team();
+}
+
+void BMessage::_StampSource()
+{
+	team_id team = platform::kernel::current_team();
+	// Any other number stands for another team.
+	fSourceTeam = detail::take_fault(detail::Fault::kRemoteSource) ? team + 1 : team;
+}
+
 int64_t BMessage::LiveCount()
 {
 	return sLiveMessages.load(std::memory_order_relaxed);
@@ -92,7 +106,7 @@ status_t BMessage::AddData(const char *name, type_code type, const void *data, s
 	bool isFixedSize, int32_t count)
 {
 	(void)count;
-	if (!valid_name(name) || numBytes < 0 || (data == NULL && numBytes > 0) || type == B_ANY_TYPE)
+	if (!valid_name(name) || numBytes < 0 || (data == NULL && numBytes > 0))
 		return B_BAD_VALUE;
 	Field *field = NULL;
 	for (Field &f : fFields) {

@@ -45,7 +45,8 @@ public:
 	BMessage &operator=(const BMessage &other);
 
 	// Fields. Names are non-empty; a field keeps the type of its first item (adding another type
-	// under the name gives B_BAD_TYPE).
+	// under the name gives B_BAD_TYPE). B_ANY_TYPE is a type like the others when adding (untyped
+	// data), and matches every type when finding.
 	status_t AddData(const char *name, type_code type, const void *data, ssize_t numBytes,
 		bool isFixedSize = true, int32_t count = 1);
 	status_t AddBool(const char *name, bool value);
@@ -125,6 +126,10 @@ public:
 	bool IsSourceWaiting() const;
 	bool IsReply() const { return fIsReply; }
 	bool WasDelivered() const { return fDelivered; }
+	// Whether another team's thread sent or posted the message. Every team of the kit is this
+	// process, but the test interface can stamp sends as another team's (SendFromOtherTeam).
+	// Copies count as made here.
+	bool IsSourceRemote() const;
 
 	// Live messages of the process, for leak checks.
 	static int64_t LiveCount();
@@ -154,6 +159,8 @@ private:
 	template <typename T>
 	status_t _FindFixed(const char *name, type_code type, int32_t index, T *value) const;
 	void _AnswerUnreplied();
+	// Notes the sending team on a copy about to be queued.
+	void _StampSource();
 
 	std::vector<Field> fFields;
 	// The sender's wait, set on the queued copy of a synchronous send.
@@ -163,6 +170,8 @@ private:
 	int32_t fReplyToken = -1;
 	// The handler the message is for (-1: the looper's preferred handler).
 	int32_t fTargetToken = -1;
+	// The team that sent or posted the message (-1: made here, never sent).
+	team_id fSourceTeam = -1;
 	bool fIsReply = false;
 	bool fDelivered = false;
 	bool fReplied = false;

@@ -105,6 +105,7 @@ status_t BMessenger::SendMessage(BMessage *message, BHandler *replyTo, bigtime_t
 		return B_BAD_PORT_ID;
 	BMessage *copy = new BMessage(*message);
 	copy->fTargetToken = fToken;
+	copy->_StampSource();
 	if (replyTo != NULL && replyTo->Looper() != NULL) {
 		copy->fReplyCore = replyTo->Looper()->_Core();
 		copy->fReplyToken = replyTo->Token();
@@ -132,6 +133,7 @@ status_t BMessenger::SendMessage(BMessage *message, BMessage *reply, bigtime_t d
 	std::shared_ptr<detail::ReplySlot> slot = std::make_shared<detail::ReplySlot>();
 	BMessage *copy = new BMessage(*message);
 	copy->fTargetToken = fToken;
+	copy->_StampSource();
 	copy->fReplySlot = slot;
 	status_t status = core->Post(copy);
 	if (status != B_OK)

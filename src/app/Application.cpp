@@ -287,7 +287,11 @@ YApplication::ForwardInput(YMessage *message)
 	// The point belongs to the window the engine meant, not to the modal one.
 	if (modal)
 		message->RemovePoint(Y_GUI_FIELD_WHERE, 0);
-	target.SendMessage(message, (YHandler *)NULL, Y_INFINITE_TIMEOUT);
+	// The event being dispatched moves on to the window as it is: no second copy.
+	if (CurrentMessage() == message)
+		target._SendOwnedMessage(DetachCurrentMessage(), Y_MAXUINT64, Y_INFINITE_TIMEOUT);
+	else
+		target.SendMessage(message, (YHandler *)NULL, Y_INFINITE_TIMEOUT);
 }
 
 void

@@ -652,22 +652,20 @@ YMessage::MakeEmpty()
 void
 YMessage::FieldsChanged()
 {
-	yol_free(fFlatCache);
-	fFlatCache = NULL;
-	fFlatRecords = NULL;
-	fFlattened = false;
+	// Only the owner changes fields, never while another thread flattens the message.
+	yol_free(fFlatCache.exchange(NULL, std::memory_order_relaxed));
+	fFlatRecords.store(NULL, std::memory_order_relaxed);
+	fFlattened.store(false, std::memory_order_relaxed);
 	fWholeInArena = false;
 }
 
 void
 YMessage::KeepFlatRecords(const uint8 *records, uint64 count) const
 {
-	if (fFlatRecords != NULL)
+	if (fFlatRecords.load(std::memory_order_acquire) != NULL)
 		return;
-	if (!fFlattened) {
-		fFlattened = true;
+	if (!fFlattened.exchange(true, std::memory_order_relaxed))
 		return;
-	}
 	// Flattened again unchanged: the next flattens copy these bytes. Without memory they are
 	// written record by record as before.
 	const size_t length = (size_t)(fFlatSize - kHeaderSize);
@@ -675,9 +673,14 @@ YMessage::KeepFlatRecords(const uint8 *records, uint64 count) const
 	if (block == NULL)
 		return;
 	memcpy(block, records, length);
-	fFlatCache = block;
-	fFlatRecords = static_cast<const uint8 *>(block);
-	fFlatItems = count;
+	void *expected = NULL;
+	if (!fFlatCache.compare_exchange_strong(expected, block, std::memory_order_relaxed)) {
+		// Another thread kept the same bytes first.
+		yol_free(block);
+		return;
+	}
+	fFlatItems.store(count, std::memory_order_relaxed);
+	fFlatRecords.store(static_cast<const uint8 *>(block), std::memory_order_release);
 }
 
 void

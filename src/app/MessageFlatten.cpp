@@ -38,9 +38,9 @@ YMessage::Flatten(char *buffer, uint32 size) const
 	Write64(out + 40, (uint64)fReplyStamp);
 	Write32(out + 48, fReplyPort != NULL ? 1 : 0);
 	out[52] = fIsReply ? 1 : 0;
-	if (fFlatRecords != NULL) {
-		memcpy(out + kHeaderSize, fFlatRecords, (size_t)(fFlatSize - kHeaderSize));
-		Write64(out + 53, fFlatItems);
+	if (const uint8 *kept = fFlatRecords.load(std::memory_order_acquire)) {
+		memcpy(out + kHeaderSize, kept, (size_t)(fFlatSize - kHeaderSize));
+		Write64(out + 53, fFlatItems.load(std::memory_order_relaxed));
 		return true;
 	}
 
@@ -329,8 +329,8 @@ YMessage::Unflatten(const char *data, uint32 size)
 		const bool keep = kept != NULL && builder.FlatSize() == (uint64)kHeaderSize + consumed;
 		AdoptArena(builder, index, mask);
 		if (keep) {
-			fFlatRecords = kept;
-			fFlatItems = count;
+			fFlatItems.store(count, std::memory_order_relaxed);
+			fFlatRecords.store(kept, std::memory_order_release);
 		}
 	} else {
 		yol_free(index);

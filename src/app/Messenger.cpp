@@ -270,6 +270,16 @@ YMessenger::_SendMessage(const YMessage *message, uint64 reply_token, y_bigtime_
 }
 
 y_status_t
+YMessenger::_SendOwnedMessage(YMessage *message, uint64 reply_token, y_bigtime_t timeout) const
+{
+	if (message == NULL)
+		return Y_BAD_VALUE;
+	message->fIsReply = false;
+	message->ReleaseReplyPort();
+	return Post(message, message, reply_token, timeout);
+}
+
+y_status_t
 YMessenger::Post(YMessage *copy, const YMessage *source, uint64 reply_token,
 	y_bigtime_t timeout) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by views and windows. Internal.
 
+#include <math.h>
 #include <string.h>
 
 #include <yolxx/graphics/Point.h>
@@ -28,4 +29,20 @@ inline uint32
 yol_extent(float low, float high)
 {
 	return high > low ? (uint32)(high - low) : 0;
+}
+
+// A size for the engine (pen sizes, radii): rounded half away from zero, 0 for NaN and for
+// anything not above 0, and at most the largest uint32, so no value converts out of range.
+inline uint32
+yol_round_to_uint32(float value)
+{
+	if (!(value > 0))
+		return 0;
+	double whole;
+	double fraction = modf(value, &whole);
+	if (fraction >= 0.5)
+		whole += 1;
+	if (whole >= 4294967295.0)
+		return 0xFFFFFFFFu;
+	return whole > 0 ? (uint32)whole : 0;
 }

@@ -1,5 +1,4 @@
-// YView: the origin, the visible region and the context's clipping that follows from them;
-// invalidation.
+// YView: the origin, the visible region and the context's clipping that follows from them.
 
 #include <yolxx/interface/View.h>
 
@@ -79,6 +78,36 @@ YView::ApplyClipping()
 }
 
 bool
+YView::IsShowing() const
+{
+	return !IsHidden();
+}
+
+void
+YView::ConstrainClippingRegion(const YRegion *region)
+{
+	if (region != NULL) {
+		fClippingConstrained = true;
+		fConstrainedClipping = *region;
+	} else if (fClippingConstrained) {
+		fClippingConstrained = false;
+		fConstrainedClipping.MakeEmpty();
+	} else
+		return;
+	ApplyClipping();
+}
+
+void
+YView::ConstrainClippingRegion(YRect rect)
+{
+	// An invalid rectangle leaves nothing to draw in.
+	YRegion region;
+	if (rect.IsValid())
+		region.Set(rect);
+	ConstrainClippingRegion(&region);
+}
+
+bool
 YView::IsHidden() const
 {
 	return fHidden || Window() == NULL || (fParent != NULL && fParent->IsHidden());
@@ -127,29 +156,4 @@ YView::GetClippingRegion(YRegion *region) const
 		*region = fConstrainedClipping;
 	else
 		*region = VisibleBoundsRegion();
-}
-
-void
-YView::Invalidate(YRect rect, bool redraw)
-{
-	if (IsHidden() || fVisibleRegion.CountRects() == 0)
-		return;
-	YWindow *window = Window();
-	YRect shown = fVisibleRegion.Frame();
-	shown.OffsetBy(YPoint(0, 0) - fFrame.LeftTop() - fScrollOffset);
-	rect = rect & shown;
-	rect.OffsetBy(fScrollOffset + fOrigin);
-	if (!rect.IsValid())
-		return;
-	if (redraw)
-		window->AddToExpose(rect);
-	else
-		window->AddToCopy(rect);
-	window->PostUpdateIfNeeded();
-}
-
-void
-YView::Invalidate(bool redraw)
-{
-	Invalidate(VisibleBounds(), redraw);
 }

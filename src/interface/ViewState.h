@@ -2,6 +2,7 @@
 // A drawing state saved by YView::PushState, one heap record per push, owned by the view: the
 // stack is linked from the newest record down. The view colour is not saved. Internal.
 
+#include <yolxx/graphics/Font.h>
 #include <yolxx/graphics/GraphicsDefs.h>
 #include <yolxx/graphics/Point.h>
 #include <yolxx/graphics/Region.h>
@@ -15,6 +16,7 @@ struct _yol_view_state {
 	y_rgb_color lowColor;
 	bool highColorSet;
 	bool lowColorSet;
+	YFont font;
 	YRegion constrainedClipping;
 	bool clippingConstrained;
 	bool squarePointStyle;

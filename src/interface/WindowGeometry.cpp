@@ -16,6 +16,7 @@
 #include <yolxx/kernel/Time.h>
 
 #include "interface/InterfaceUtil.h"
+#include "interface/ViewLayout.h"
 
 namespace {
 
@@ -30,31 +31,6 @@ LimitOf(float value)
 		return kNoLimit;
 	float rounded = roundf(value);
 	return rounded >= 4294967040.0f ? kNoLimit - 1 : (uint32)rounded;
-}
-
-// One axis of a view's frame after its parent grew by delta (low, high: the frame's edges).
-void
-FollowAxis(float *low, float *high, float delta, bool followLow, bool followHigh, bool centre)
-{
-	float l = *low;
-	float h = *high;
-	// The centre keeps its offset from the middle of the parent.
-	float c = (l + h) / 2 + delta / 2;
-	if (centre && !(followLow && followHigh)) {
-		if (followHigh) {
-			*high = h + delta;
-			*low = 2 * c - *high;
-		} else if (followLow)
-			*high = 2 * c - l;
-		else {
-			*low = c - (h - l) / 2;
-			*high = c + (h - l) / 2;
-		}
-	} else if (followHigh) {
-		*high = h + delta;
-		if (!followLow)
-			*low = l + delta;
-	}
 }
 
 }	// namespace
@@ -144,14 +120,7 @@ YWindow::RelayoutViews(YRect oldFrame)
 	float dy = fFrame.Height() - oldFrame.Height();
 	for (int32 i = 0; i < fTopViews.CountItems(); i++) {
 		YView *view = ChildAt(i);
-		YRect frame = view->Frame();
-		uint32 mode = view->ResizingMode();
-		if (mode != Y_FOLLOW_NONE && mode != (Y_FOLLOW_LEFT | Y_FOLLOW_TOP)) {
-			FollowAxis(&frame.left, &frame.right, dx, (mode & Y_FOLLOW_LEFT) != 0,
-				(mode & Y_FOLLOW_RIGHT) != 0, (mode & Y_FOLLOW_H_CENTER) != 0);
-			FollowAxis(&frame.top, &frame.bottom, dy, (mode & Y_FOLLOW_TOP) != 0,
-				(mode & Y_FOLLOW_BOTTOM) != 0, (mode & Y_FOLLOW_V_CENTER) != 0);
-		}
+		YRect frame = yol_follow_resize(view->Frame(), view->ResizingMode(), dx, dy);
 		view->_SetFrame_(frame, true);
 	}
 }

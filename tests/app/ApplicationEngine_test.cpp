@@ -21,6 +21,7 @@
 #include "ApplicationTestUtil.h"
 #include "MessagingTestUtil.h"
 #include "app/EngineSearch.h"
+#include "platform/kit/KitTest.h"
 #include "storage/StorageTestUtil.h"
 
 using namespace messaging_test;
@@ -137,9 +138,12 @@ TEST(EngineSearch, WithoutAnyEngineTheApplicationRunsWithoutGraphics)
 {
 	TempTree tree;
 	setenv("HOME", tree.Root().c_str(), 1);
+	// The built-in engine's task fails before it is ready.
+	yolkit::test::FailApplicationStart(1);
 	OutputCapture output;
 	YApplication *app = new YApplication(kSignature, true);
 	std::string text = output.Text();
+	EXPECT_NE(text.find("BApplication task run failed!"), std::string::npos);
 	EXPECT_NE(text.find("[APP]: Unable to initalize built-in engine."), std::string::npos);
 	EXPECT_NE(text.find("[APP]: No graphics engine found."), std::string::npos);
 	EXPECT_EQ(YApplicationInspector::Engine(app), nullptr);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -690,3 +691,26 @@ TEST(Flatten, RecordsReadInAnotherSpellingFlattenInTheUsualOne)
 }
 
 }	// namespace
+
+TEST(Flatten, ThreadsFlatteningOneUnchangedMessageAtOnceAllGetItsBytes)
+{
+	// Flatten is const: several threads may flatten a shared message while it keeps its records.
+	for (int round = 0; round < 50; round++) {
+		YMessage shared(Code("shrd"));
+		for (int32 i = 0; i < 40; i++)
+			shared.AddInt32(("field" + std::to_string(i)).c_str(), i);
+		const std::string expected = FlatBytes(shared);
+		YMessage fresh(shared);
+		std::vector<std::string> seen(4);
+		std::vector<std::thread> threads;
+		for (size_t t = 0; t < seen.size(); t++)
+			threads.emplace_back([&, t] {
+				for (int k = 0; k < 3; k++)
+					seen[t] = FlatBytes(fresh);
+			});
+		for (std::thread &thread : threads)
+			thread.join();
+		for (const std::string &bytes : seen)
+			ASSERT_EQ(Hex(bytes), Hex(expected));
+	}
+}

@@ -209,11 +209,11 @@ TEST(GraphicsEngine, AccessorsGiveNullForNull)
 	EXPECT_EQ(YGraphicsEngine::GetWindow(NULL), nullptr);
 }
 
-TEST(GraphicsEngine, TheBuiltInEngineIsMadeNewAndDoesNotStartYet)
+TEST(GraphicsEngine, TheBuiltInEngineIsMadeNewAndStartsOnTheKit)
 {
 	YGraphicsEngine *engine = yol_get_built_in_graphics_engine();
 	ASSERT_NE(engine, nullptr);
-	EXPECT_NE(engine->Initalize(), Y_OK);
+	EXPECT_EQ(engine->Initalize(), Y_OK);
 	engine->Cancel();
 	delete engine;
 }

@@ -1080,10 +1080,42 @@ FixedFontEngine::GetHeight(y_font_height *height, float size, float, bool) const
 	height->leading = 0;
 }
 
+void
+FixedFontEngine::SetCoverage(uint8 coverage, int aliased)
+{
+	fCoverage = coverage;
+	fAliased = aliased;
+}
+
+YRect
+FixedFontEngine::RenderString(YHandler *handler, const char *string, float size, float, float,
+	bool, int32 length)
+{
+	YView *view = dynamic_cast<YView *>(handler);
+	int32 advance = (int32)(size / 2), count = Characters(string, length);
+	if (view == nullptr || view->Window() == nullptr || advance < 2 || count == 0)
+		return YRect();
+	YGraphicsDrawable *pixmap = YGraphicsEngine::GetPixmap(view->Window());
+	YGraphicsContext *context = YGraphicsEngine::GetContext(view);
+	y_font_height height;
+	GetHeight(&height, size, 90, false);
+	YPoint pen = view->PenLocation();
+	YRect covered(pen.x, pen.y - height.ascent, pen.x + (float)(advance * count - 2),
+		pen.y + height.descent - 3);
+	YPoint at = view->ConvertToWindow(covered.LeftTop());
+	for (int32 i = 0; i < count; i++) {
+		pixmap->FillRect(context, (int32)floorf(at.x) + i * advance, (int32)floorf(at.y),
+			(uint32)(advance - 2), (uint32)(covered.bottom - covered.top));
+	}
+	return covered;
+}
+
 uint8 *
-FixedFontEngine::RenderString(const char *string, int32 *width, int32 *height, bool *,
+FixedFontEngine::RenderString(const char *string, int32 *width, int32 *height, bool *aliasing,
 	float size, float, float, bool, int32 length)
 {
+	if (fAliased >= 0)
+		*aliasing = fAliased == 1;
 	int32 advance = (int32)(size / 2), count = Characters(string, length);
 	*width = advance * count;
 	*height = (int32)size;
@@ -1093,7 +1125,7 @@ FixedFontEngine::RenderString(const char *string, int32 *width, int32 *height, b
 	for (int32 y = 1; y + 1 < *height; y++) {
 		for (int32 x = 0; x < *width; x++) {
 			if (x % advance != advance - 1)
-				buffer[y * *width + x] = 255;
+				buffer[y * *width + x] = fCoverage;
 		}
 	}
 	return buffer;

@@ -271,9 +271,13 @@ private:
 
 // The fonts of the recording engine: fixed metrics, so text sizes are known exactly. Every
 // character (UTF-8 sequence) advances size / 2; ascent size * 3 / 4, descent size / 4, leading 0.
-// It renders through a pixel buffer: each character a solid box of its advance less one column,
-// one row shorter than the line at top and bottom. The engine registers "helvetica" "medium",
-// "helvetica" "bold" and "times" "medium", so the default fonts are the registry's usual ones.
+// It renders through a pixel buffer (Y_FONT_RENDER_PIXMAP, the mode it starts in): each
+// character a box of its advance less one column, one row shorter than the line at top and
+// bottom, of one coverage (255 unless a test sets another). Switched to Y_FONT_RENDER_DIRECTLY
+// it draws the same boxes itself: one FillRect per character into the view's window pixmap with
+// the view's context, the box's top at the pen's baseline less the ascent. The engine registers
+// "helvetica" "medium", "helvetica" "bold" and "times" "medium", so the default fonts are the
+// registry's usual ones.
 class FixedFontEngine : public YFontEngine {
 public:
 	FixedFontEngine(const char *family, const char *style);
@@ -287,8 +291,22 @@ public:
 	void GetHeight(y_font_height *height, float size, float shear, bool bold) const override;
 	uint8 *RenderString(const char *string, int32 *width, int32 *height, bool *aliasing,
 		float size, float spacing, float shear, bool bold, int32 length) override;
+	YRect RenderString(YHandler *view, const char *string, float size, float spacing,
+		float shear, bool bold, int32 length) override;
+	// The aliasing flag ForceFontAliasing was last given (with the engine locked).
+	bool ForcedAliasing() const { return fForced; }
+
+	// The coverage of the boxes in the buffer, and what the buffer form says of aliasing:
+	// 1 aliased, 0 anti-aliased, -1 leaves the flag as the view passed it.
+	void SetCoverage(uint8 coverage, int aliased = -1);
+	void ForceFontAliasing(bool force) override { fForced = force; }
 
 	static int32 Characters(const char *string, int32 length);
+
+private:
+	uint8 fCoverage = 255;
+	int fAliased = -1;
+	bool fForced = false;
 };
 
 class RecordingEngine : public YGraphicsEngine {

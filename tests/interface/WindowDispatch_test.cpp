@@ -310,7 +310,16 @@ TEST(WindowDispatch, TwoQueuedResizesGiveOneRelayoutAndOneFrameResized)
 	EXPECT_EQ(window->Frame(), YRect(100, 50, 239, 159));
 	// Re-laid once, by the whole change of width.
 	EXPECT_EQ(right->Frame(), YRect(120, 10, 129, 19));
-	EXPECT_EQ(TheLog().TextsOf({"pixmap1"}, mark), Entries{"pixmap1.ResizeTo(139, 109)"});
+	// One pixmap resize, and the updates queued behind it dropped for one full redraw.
+	Entries resizes, copies;
+	for (const std::string &text : TheLog().TextsOf({"pixmap1"}, mark)) {
+		if (text.find(".ResizeTo(") != std::string::npos)
+			resizes.push_back(text);
+		if (text.find(".CopyTo(") != std::string::npos)
+			copies.push_back(text);
+	}
+	EXPECT_EQ(resizes, Entries{"pixmap1.ResizeTo(139, 109)"});
+	EXPECT_EQ(copies, Entries{"pixmap1.CopyTo(window1, 0, 0, 139, 109, 0, 0, 139, 109, 255, NULL)"});
 	window->Unlock();
 	Close(window);
 }

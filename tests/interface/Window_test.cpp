@@ -327,18 +327,17 @@ TEST(Window, EngineEventsReachTheWindowOnlyWhileContacted)
 	RecordingApp app;
 	CountedWindow *window = new CountedWindow(YRect(0, 0, 49, 29), 0, nullptr);
 	window->Show();
-	ASSERT_TRUE(window->fDispatched.WaitFor(1));
+	// The first update (the request Show posts and the update it asks for) runs first.
+	ASSERT_TRUE(WaitForIdle(window));
+	int dispatched = (int)window->Codes().size();
 	recording::RecordingWindow *engine = recording::EngineWindow(window);
 	YMessage moved(Y_WINDOW_MOVED);
 	moved.AddBool(Y_GUI_FIELD_FROM_GUI, true);
 	moved.AddInt64(Y_GUI_FIELD_WHEN, 1);
 	moved.AddPoint(Y_GUI_FIELD_WHERE, YPoint(5, 5));
 	EXPECT_EQ(engine->SendEvent(moved), Y_OK);
-	// The first update may still be on its way; the move follows it.
-	ASSERT_TRUE(WaitUntil([&] {
-		std::vector<uint32> codes = window->Codes();
-		return !codes.empty() && codes.back() == Y_WINDOW_MOVED;
-	}));
+	ASSERT_TRUE(window->fDispatched.WaitFor(dispatched + 1));
+	EXPECT_EQ(window->Codes().back(), Y_WINDOW_MOVED);
 	ASSERT_TRUE(window->Lock());
 	// Once quitting has disconnected it, the engine window has nowhere to send.
 	engine->ContactTo(NULL);
@@ -362,6 +361,24 @@ TEST(Window, DeletedWithViewsAttachedItDeletesThemAndItsEngineObjects)
 	EXPECT_NE(std::find(texts.begin(), texts.end(), "window1.~()"), texts.end());
 }
 
+namespace {
+
+class AgainView : public YView {
+public:
+	explicit AgainView(std::atomic<bool> *again)
+		: YView(YRect(0, 0, 9, 9), "again", Y_FOLLOW_NONE, Y_WILL_DRAW), fAgain(again) {}
+	void Draw(YRect) override
+	{
+		if (*fAgain)
+			Invalidate();
+	}
+
+private:
+	std::atomic<bool> *fAgain;
+};
+
+}	// namespace
+
 TEST(Window, WaitForIdleSeesAPendingUpdate)
 {
 	RecordingApp app;
@@ -372,12 +389,12 @@ TEST(Window, WaitForIdleSeesAPendingUpdate)
 	EXPECT_TRUE(WaitForIdle(window));
 	ASSERT_TRUE(window->Lock());
 	EXPECT_TRUE(window->MessageQueue()->IsEmpty());
-	window->AddChild(new YView(YRect(0, 0, 9, 9), "v", 0, 0));
-	// The attached view waits to be drawn, its update queued behind the lock held here (the
-	// wait locks the window again, recursively).
-	EXPECT_TRUE(window->NeedsUpdate());
-	EXPECT_FALSE(WaitForIdle(window, std::chrono::milliseconds(50)));
+	// A view that asks to be drawn again from every Draw keeps an update pending.
+	std::atomic<bool> again(true);
+	window->AddChild(new AgainView(&again));
 	window->Unlock();
+	EXPECT_FALSE(WaitForIdle(window, std::chrono::milliseconds(50)));
+	again = false;
 	EXPECT_TRUE(WaitForIdle(window));
 	ASSERT_TRUE(window->Lock());
 	window->Quit();

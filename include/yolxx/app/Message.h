@@ -30,6 +30,8 @@
 // queues, or as flat bytes. Every operation reports failure by its result and then leaves the
 // message as it was.
 
+#include <atomic>
+
 #include <yolxx/app/TypeConstants.h>
 #include <yolxx/graphics/Point.h>
 #include <yolxx/graphics/Rect.h>
@@ -308,11 +310,13 @@ private:
 	// The flat records (the bytes after the header) of the fields as they stand, fFlatItems of
 	// them, or NULL: the bytes read by Unflatten (in the arena), or a block of fFlatCache kept at
 	// the second Flatten of unchanged fields. Any change of the fields drops them. fFlattened:
-	// flattened since the last change.
-	mutable const uint8 *fFlatRecords;
-	mutable void *fFlatCache;
-	mutable uint64 fFlatItems;
-	mutable bool fFlattened;
+	// flattened since the last change. Flatten is const and may run in several threads at once
+	// on one unchanged message, so what it keeps is published atomically: the first block to
+	// land in fFlatCache wins, fFlatItems is stored before fFlatRecords is released.
+	mutable std::atomic<const uint8 *> fFlatRecords;
+	mutable std::atomic<void *> fFlatCache;
+	mutable std::atomic<uint64> fFlatItems;
+	mutable std::atomic<bool> fFlattened;
 	// Every field lies whole in the arena, as AdoptArena left them: emptying frees one block.
 	bool fWholeInArena;
 

@@ -67,6 +67,10 @@ public:
 	// The one send path: queues a copy addressed to the handler with that reply token.
 	y_status_t _SendMessage(const YMessage *message, uint64 reply_token,
 		y_bigtime_t timeout) const;
+	// Queues the message itself, without a copy: it is the queue's from now on (deleted when it
+	// cannot be queued). For a looper passing on the message it is dispatching.
+	y_status_t _SendOwnedMessage(YMessage *message, uint64 reply_token,
+		y_bigtime_t timeout) const;
 	// Writes the flat form to a reply port (code Y_MESSAGE_PENDING).
 	static y_status_t _SendMessageToPort(void *port, const YMessage *message, uint32 flags,
 		y_bigtime_t timeout);

@@ -42,6 +42,7 @@
 class YGraphicsContext;
 class YGraphicsEngine;
 class YMessage;
+class YPolygon;
 class YScrollBar;
 class YScrollView;
 class YWindow;
@@ -79,6 +80,14 @@ constexpr uint32 Y_POINTER_EVENTS = 0x1;
 constexpr uint32 Y_KEYBOARD_EVENTS = 0x2;
 // With a private event mask: the window's mouse or keyboard is grabbed until the mask ends.
 constexpr uint32 Y_LOCK_WINDOW_FOCUS = 0x1;
+
+// ---- the font attributes SetFont copies
+constexpr uint8 Y_FONT_FAMILY_AND_STYLE = 0x1;
+constexpr uint8 Y_FONT_SIZE = 0x2;
+constexpr uint8 Y_FONT_SHEAR = 0x4;
+constexpr uint8 Y_FONT_SPACING = 0x8;
+// The whole font.
+constexpr uint8 Y_FONT_ALL = 0xff;
 
 // ---- mouse transits, as MouseMoved reports them
 // The pointer came into the view's visible region.
@@ -131,11 +140,33 @@ public:
 	// Joins or leaves the window's pulse list as Y_PULSE_NEEDED comes and goes.
 	virtual void SetFlags(uint32 flags);
 	virtual void SetResizingMode(uint32 mode);
+	// The scroll offset becomes where (the content at -where shows at the view's left-top); the
+	// children follow, and everything the view now shows is redrawn.
+	virtual void ScrollTo(YPoint where);
 	// True: this view becomes the window's focus view and preferred handler (the old focus view
 	// gets MakeFocus(false)). False: it stops being either. Nothing outside a window.
 	virtual void MakeFocus(bool focus = true);
 
+	// ---- drawing state that the context follows
+	// The context is told at once; nothing when the mode is the current one.
+	virtual void SetDrawingMode(y_drawing_mode mode);
+	// Ignored when negative, NaN or unchanged; the context gets the size rounded half away from
+	// zero (below 0.5 draws with pen 0).
+	virtual void SetPenSize(float size);
+	// Marks the colour set; the view is redrawn when the colour it shows changes.
+	virtual void SetViewColor(y_rgb_color color);
+	// Mark the colour set and store it; nothing is redrawn, the next drawing call uses it.
+	virtual void SetHighColor(y_rgb_color color);
+	virtual void SetLowColor(y_rgb_color color);
+	// Copies the attributes named by mask (Y_FONT_ALL: the whole font); nothing for NULL or a
+	// mask of 0. The next text call uses it.
+	virtual void SetFont(const YFont *font, uint8 mask = Y_FONT_ALL);
+
+	// The current width and height; subclasses give their own.
 	virtual void GetPreferredSize(float *width, float *height);
+	// Resizes to the preferred size, keeping the edges the resizing mode follows (a centred view
+	// keeps its centre). Nothing for an invalid frame or result.
+	virtual void ResizeToPreferred();
 
 	// ---- hooks of the tree (empty here)
 	// On the parent, before child leaves it.
@@ -202,6 +233,156 @@ public:
 	// Everything the view shows.
 	void Invalidate(bool redraw = true);
 
+	// ---- Geometry and scrolling
+	// A view point p lies at p + scroll offset + frame left-top in the parent and at
+	// p + scroll offset + origin in the window. Each conversion comes in six forms: a point, a
+	// rectangle (moved by its left-top, size kept) and a region (moved by its frame's left-top;
+	// one without rectangles stays as it is), each returned or converted in place (nothing for
+	// NULL). The screen forms leave their argument alone while the view is in no window.
+	YPoint ConvertToParent(YPoint point) const;
+	void ConvertToParent(YPoint *point) const;
+	YRect ConvertToParent(YRect rect) const;
+	void ConvertToParent(YRect *rect) const;
+	YRegion ConvertToParent(const YRegion &region) const;
+	void ConvertToParent(YRegion *region) const;
+	YPoint ConvertFromParent(YPoint point) const;
+	void ConvertFromParent(YPoint *point) const;
+	YRect ConvertFromParent(YRect rect) const;
+	void ConvertFromParent(YRect *rect) const;
+	YRegion ConvertFromParent(const YRegion &region) const;
+	void ConvertFromParent(YRegion *region) const;
+	YPoint ConvertToWindow(YPoint point) const;
+	void ConvertToWindow(YPoint *point) const;
+	YRect ConvertToWindow(YRect rect) const;
+	void ConvertToWindow(YRect *rect) const;
+	YRegion ConvertToWindow(const YRegion &region) const;
+	void ConvertToWindow(YRegion *region) const;
+	YPoint ConvertFromWindow(YPoint point) const;
+	void ConvertFromWindow(YPoint *point) const;
+	YRect ConvertFromWindow(YRect rect) const;
+	void ConvertFromWindow(YRect *rect) const;
+	YRegion ConvertFromWindow(const YRegion &region) const;
+	void ConvertFromWindow(YRegion *region) const;
+	YPoint ConvertToScreen(YPoint point) const;
+	void ConvertToScreen(YPoint *point) const;
+	YRect ConvertToScreen(YRect rect) const;
+	void ConvertToScreen(YRect *rect) const;
+	YRegion ConvertToScreen(const YRegion &region) const;
+	void ConvertToScreen(YRegion *region) const;
+	YPoint ConvertFromScreen(YPoint point) const;
+	void ConvertFromScreen(YPoint *point) const;
+	YRect ConvertFromScreen(YRect rect) const;
+	void ConvertFromScreen(YRect *rect) const;
+	YRegion ConvertFromScreen(const YRegion &region) const;
+	void ConvertFromScreen(YRegion *region) const;
+	// Move the frame's left-top (parent coordinates), or change its width and height (extents:
+	// right - left, bottom - top). The children follow a resize by their resizing modes; what
+	// the frame covered before and after is redrawn; a view with Y_FRAME_EVENTS gets
+	// Y_VIEW_MOVED and Y_VIEW_RESIZED (through the window's queue while attached, at once
+	// otherwise). Nothing when unchanged.
+	void MoveTo(YPoint where);
+	void MoveTo(float x, float y);
+	void MoveBy(float dx, float dy);
+	void ResizeTo(float width, float height);
+	void ResizeBy(float dx, float dy);
+	// The virtual ScrollTo, to (x, y) or by (dx, dy) from the current offset.
+	void ScrollTo(float x, float y);
+	void ScrollBy(float dx, float dy);
+
+	// ---- Clipping
+	// Narrows the clipping to the region (view coordinates) on top of the visible region; NULL
+	// lifts a constraint (and does nothing without one). An invalid rectangle clips everything.
+	void ConstrainClippingRegion(const YRegion *region);
+	void ConstrainClippingRegion(YRect rect);
+
+	// ---- Drawing state
+	// PushState and PopState need a window: outside one the process ends. The rest works in or
+	// out of a window.
+	y_drawing_mode DrawingMode() const;
+	float PenSize() const;
+	// View coordinates.
+	YPoint PenLocation() const;
+	void MovePenTo(YPoint where);
+	void MovePenTo(float x, float y);
+	void MovePenBy(float dx, float dy);
+	// Inherited while unset: the view colour from the parent, then the window's background,
+	// then the panel background; the high colour is the view colour inverted (alpha kept), the
+	// low colour the view colour.
+	y_rgb_color ViewColor() const;
+	y_rgb_color HighColor() const;
+	y_rgb_color LowColor() const;
+	void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255);
+	void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255);
+	void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255);
+	// Nothing for NULL; else the virtual SetFont with a font built from the description.
+	void SetFont(const _y_font_desc *desc, uint8 mask = Y_FONT_ALL);
+	// Nothing for NULL.
+	void GetFont(YFont *font) const;
+	// Nothing for 0 or less; else the virtual SetFont with the size alone.
+	void SetFontSize(float size);
+	// The font's ascent, descent and leading; nothing for NULL.
+	void GetFontHeight(y_font_height *height) const;
+	// Text drawing asks the font engine for aliased glyphs.
+	void ForceFontAliasing(bool enable);
+	bool IsSquarePointStyle() const;
+	// Kept only when the context accepts it.
+	void SetSquarePointStyle(bool square);
+	// Saves mode, pen, high and low colours, font, constrained clipping and point style (not the
+	// view colour); PopState restores the latest save and brings the context in line. An
+	// unmatched PopState only warns.
+	void PushState();
+	void PopState();
+	// Views never print.
+	float UnitsPerPixel() const;
+	bool IsPrinting() const;
+
+	// ---- Drawing primitives: into the window's pixmap at once, the changed area to the screen
+	// (see YWindow's screen updates). Geometry is in view coordinates; nothing is drawn while the
+	// view is hidden, out of a window or without a visible area, nor for invalid or NaN geometry.
+	void StrokePoint(YPoint pt, y_pattern pattern = Y_SOLID_HIGH);
+	// alpha, when given, holds one opacity per point.
+	void StrokePoints(const YPoint *pts, int32 count, const uint8 *alpha = NULL,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeLine(YPoint start, YPoint end, y_pattern pattern = Y_SOLID_HIGH);
+	// From the pen location.
+	void StrokeLine(YPoint end, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokePolygon(const YPolygon *poly, bool closed = true, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokePolygon(const YPoint *pts, int32 count, bool closed = true,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void FillPolygon(const YPolygon *poly, y_pattern pattern = Y_SOLID_HIGH);
+	void FillPolygon(const YPoint *pts, int32 count, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeTriangle(YPoint p1, YPoint p2, YPoint p3, y_pattern pattern = Y_SOLID_HIGH);
+	void FillTriangle(YPoint p1, YPoint p2, YPoint p3, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeRect(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRect(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	// Invalid rectangles are skipped.
+	void StrokeRects(const YRect *rects, int32 count, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRects(const YRect *rects, int32 count, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRegion(const YRegion *region, y_pattern pattern = Y_SOLID_HIGH);
+	// Radii round half away from zero; a negative one draws nothing, zero ones a plain rectangle.
+	void StrokeRoundRect(YRect r, float xRadius, float yRadius, y_pattern pattern = Y_SOLID_HIGH);
+	void FillRoundRect(YRect r, float xRadius, float yRadius, y_pattern pattern = Y_SOLID_HIGH);
+	// Angles in degrees, counter-clockwise from the right.
+	void StrokeArc(YRect r, float startAngle, float arcAngle, y_pattern pattern = Y_SOLID_HIGH);
+	void FillArc(YRect r, float startAngle, float arcAngle, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeArc(YPoint centre, float xRadius, float yRadius, float startAngle, float arcAngle,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void FillArc(YPoint centre, float xRadius, float yRadius, float startAngle, float arcAngle,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeEllipse(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	void FillEllipse(YRect r, y_pattern pattern = Y_SOLID_HIGH);
+	void StrokeEllipse(YPoint centre, float xRadius, float yRadius,
+		y_pattern pattern = Y_SOLID_HIGH);
+	void FillEllipse(YPoint centre, float xRadius, float yRadius,
+		y_pattern pattern = Y_SOLID_HIGH);
+
+	// ---- Text drawing: UTF-8 text in the view's font, where the baseline starts; length in
+	// bytes (negative: the whole string). The pen ends one pixel past the string's width.
+	void DrawString(const char *string, YPoint where, int32 length = -1);
+	void DrawString(const char *string, int32 length, YPoint where);
+	// At the pen location.
+	void DrawString(const char *string, int32 length = -1);
+
 	// ---- event handling
 	// Key, mouse, pulse and frame messages become the hooks; a mouse message also goes on to the
 	// child under "where" (in the child's coordinates) unless that child asked for every pointer
@@ -262,11 +443,6 @@ private:
 	// A key-up or mouse-up ends the keyboard or pointer part of the private mask.
 	void EndPrivateEventMask(uint32 part);
 
-	// Geometry (pending: the geometry branch declares these)
-	void _SetFrame_(YRect frame, bool parentResized);
-	YPoint ConvertFromParent(YPoint point) const;
-	YPoint ConvertFromWindow(YPoint point) const;
-
 	YGraphicsContext *fContext;
 	// Window coordinates of the frame's left-top corner; (0, 0) out of a window.
 	YPoint fOrigin;
@@ -312,4 +488,38 @@ private:
 	struct _yol_view_state *fStateStack;
 	// The YScrollBar objects whose target this view is; not owned.
 	YList fScrollBars;
+
+	// ---- Geometry and scrolling
+	// The frame setter behind MoveTo, ResizeTo and the relayout of children; parentResized: a
+	// frame that comes out unchanged still recomputes the visible regions.
+	void _SetFrame_(YRect frame, bool parentResized);
+	// Posts or delivers a frame-change message.
+	void DeliverFrameMessage(YMessage *message);
+	// The offsets the conversions add.
+	YPoint ParentOffset() const;
+	YPoint WindowOffset() const;
+
+	// Invalidation, drawing and text
+	// Called by the window for its top-level views and by a view for its children during an
+	// update: fills the region (view coordinates) with the view colour, draws it, then the
+	// children.
+	void _Expose_(YRegion region);
+	void DrawStringInDirectlyMode(const char *string, YPoint where, int32 length);
+	void DrawStringInPixmapMode(const char *string, YPoint where, int32 length);
+	// The window to draw into: NULL while the view is hidden, detached or without a visible area.
+	YWindow *DrawingWindow() const;
+	// The context gets the colours of a drawing call and its pattern.
+	void PrepareContext(y_pattern pattern);
+	// Half the pen size, for the area a primitive hands the window.
+	float HalfPen() const;
+	// The window rectangle of a view rectangle, floored, as left-top and extents.
+	bool PixelRect(YRect rect, int32 *x, int32 *y, uint32 *w, uint32 *h) const;
+	// The point arrays the drawable takes: count pairs (or quadruples) of window pixels, in new[]
+	// storage the caller frees; NULL for NaN geometry or a failed allocation.
+	int32 *PixelPoints(const YPoint *pts, int32 count) const;
+	void DrawPolygon(const YPolygon *poly, bool closed, bool fill, y_pattern pattern);
+	void DrawRect(YRect r, bool fill, y_pattern pattern);
+	void DrawRects(const YRect *rects, int32 count, bool fill, y_pattern pattern);
+	void DrawRoundRect(YRect r, float xRadius, float yRadius, bool fill, y_pattern pattern);
+	void DrawArc(YRect r, float startAngle, float arcAngle, bool fill, y_pattern pattern);
 };

@@ -136,6 +136,16 @@ public:
 	// Something waits to be redrawn or copied to the screen.
 	bool NeedsUpdate() const;
 
+	// ---- Screen updates: views draw into the pixmap; the pending areas reach the screen here
+	// Redraws the expose rectangle through the views, then copies it with the copy rectangle to
+	// the screen in one copy. Nothing while a size-changing resize is queued.
+	void UpdateIfNeeded();
+	// A hold on the copies drawing makes at once, owned by the calling thread and nested; the
+	// last EnableUpdates copies what was drawn meanwhile as one rectangle. Using the hold from two
+	// threads ends the process.
+	void DisableUpdates();
+	void EnableUpdates();
+
 	// ---- message dispatch
 	// Messages for a view go to the looper's dispatch; the window's own routes input to the focus
 	// view, the view under the pointer and the views holding an event mask, and handles the
@@ -179,9 +189,6 @@ public:
 	void ConvertFromScreen(YRect *rect) const;
 	YRegion ConvertFromScreen(const YRegion &region) const;
 	void ConvertFromScreen(YRegion *region) const;
-
-	// Update model (pending: the update branch declares this)
-	void UpdateIfNeeded();
 
 private:
 	friend class YGraphicsEngine;
@@ -276,4 +283,18 @@ private:
 	// Quit has hidden and disconnected the engine window: the thread's own Quit call that
 	// follows only ends the looper.
 	bool fQuitDone;
+
+	// Screen updates
+	// A drawn area (window coordinates) for the screen: copied at once unless the window is in
+	// an update or, without force, a thread holds the updates.
+	void _Update_(YRect rect, bool force);
+	// Fills the area with the background and has the top-level views draw it.
+	void _Expose_(YRect rect);
+	// A size-changing Y_WINDOW_RESIZED among the first queued messages; with set_pending it
+	// also marks the resize pending.
+	bool _HasResizeMessage_(bool set_pending);
+	// Floors the rectangle and copies that part of the pixmap to the engine window.
+	void CopyToScreen(YRect rect);
+	// The copy rectangle, cut to the bounds, to the screen; it empties.
+	void CopyPending();
 };

@@ -15,10 +15,14 @@
 // | quitting | Y_NO_INIT | Cancel: every drawing and font call fails from here         |
 // | ended    | Y_NO_INIT | the task ended; fields cleared; the application deletes it  |
 
+#include <atomic>
+
+#include <yolxx/app/Messenger.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/support/SupportDefs.h>
 
 #include "engines/beos/EngineLock.h"
+#include "platform/kit/Messenger.h"
 
 class YMessageFilter;
 struct yol_sem;
@@ -51,15 +55,29 @@ public:
 
 	// ---- the graphics task's side (EngineTask.cpp)
 	// The task became ready (1) or ended (2): releases the ready semaphore while it exists.
-	void _SignalReady(int32 count);
-	// Whether Cancel asked the task to end (under the lock).
+	// `loop` is the looper Cancel asks to quit: the private application or the hidden window.
+	void _SignalReady(int32 count, const yolkit::BMessenger *loop);
+	// Whether Cancel asked the task to end (takes the lock).
 	bool _IsQuitting();
 
+	// ---- the native windows' side (any thread, no lock: a native window thread never waits
+	// for the engine lock, which a pixmap's copy to that window holds)
+	// False from Cancel on: native input is no longer routed to the application.
+	bool _RoutesInput() const { return fRoutesInput.load(std::memory_order_acquire); }
+	// A copy of the application's messenger as it was when the engine started (empty without
+	// an application), for a new native window.
+	YMessenger _ApplicationMessenger();
+
 private:
-	static int32 _Task(void *data);
 	void _RemoveFilter(YMessageFilter *filter);
+	void _QuitNativeWindows();
 
 	yol_sem *fReady = NULL;
 	yol_thread *fTask = NULL;
 	YMessageFilter *fClipboardFilter = NULL;
+	// What Cancel asks to quit; set by the task when it is ready.
+	yolkit::BMessenger fLoop;
+	// Under the lock.
+	YMessenger fApplication;
+	std::atomic<bool> fRoutesInput{false};
 };

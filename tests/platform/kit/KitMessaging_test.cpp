@@ -368,5 +368,41 @@ TEST(KitMessage, TypedFieldsRoundTrip)
 	EXPECT_EQ(copy.what, (uint32_t)'test');
 }
 
+TEST_F(KitMessaging, SendsStampedAsAnotherTeamLookRemote)
+{
+	Journal journal;
+	RecordingWindow *window = new RecordingWindow(&journal, BRect(0, 0, 10, 10));
+	window->fOnMessage = [&](BMessage *message) {
+		journal.Add(std::string(message->IsSourceRemote() ? "remote " : "local ")
+			+ std::to_string(message->what));
+	};
+	window->Run();
+	BMessenger messenger(window);
+	BMessage local(1), remote(2), again(3);
+	EXPECT_FALSE(local.IsSourceRemote());	// never sent
+	ASSERT_EQ(messenger.SendMessage(&local), B_OK);
+	yolkit::test::SendFromOtherTeam(1);
+	ASSERT_EQ(messenger.SendMessage(&remote), B_OK);
+	ASSERT_EQ(window->PostMessage(&again), B_OK);
+	ASSERT_TRUE(journal.WaitFor("local 3"));
+	EXPECT_EQ(journal.Count("local 1"), 1u);
+	EXPECT_EQ(journal.Count("remote 2"), 1u);
+	QuitWindow(window);
+}
+
+TEST_F(KitMessaging, UntypedDataIsAddedAndFoundAsAnyType)
+{
+	BMessage m;
+	const char bytes[3] = {1, 2, 3};
+	ASSERT_EQ(m.AddData("raw", B_ANY_TYPE, bytes, 3), B_OK);
+	const void *data = NULL;
+	ssize_t size = 0;
+	ASSERT_EQ(m.FindData("raw", B_ANY_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(size, 3);
+	EXPECT_EQ(memcmp(data, bytes, 3), 0);
+	EXPECT_EQ(m.AddData("raw", B_RAW_TYPE, bytes, 3), B_BAD_TYPE);
+	EXPECT_NE(m.FindData("raw", B_RAW_TYPE, &data, &size), B_OK);
+}
+
 }  // namespace
 }  // namespace kit_test
