@@ -1,7 +1,7 @@
-// View event routing on the recording engine: a click from its injection at the engine (posted
-// to the application, forwarded to the window, routed down to the view's MouseDown) against a
-// condition-variable hand-off across the same threads, and a sweep of 1,000 mouse moves across
-// a window of 100 views.
+// View event routing on the built-in engine's virtual screen: a click from its injection at
+// screen coordinates (the native window's thread, the application, the window, down to the
+// view's MouseDown) against a condition-variable hand-off across the same threads, and a sweep
+// of 1,000 mouse moves across a window of 100 views.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,7 +21,7 @@
 #include <yolxx/interface/Window.h>
 #include <yolxx/kernel/Time.h>
 
-#include "interface/RecordingEngine.h"
+#include "platform/kit/KitTest.h"
 
 namespace {
 
@@ -67,25 +66,14 @@ private:
 	Signal *fMoves;
 };
 
-// An application on the recording engine, found by the engine search in a home of its own, on a
-// thread of its own; one shown window with a row of views.
+// An application on the built-in engine (a home without engine add-ons) on a thread of its
+// own; one shown window at the screen's origin with a row of views.
 struct Setup {
 	Setup()
 	{
+		yolkit::test::Reset();
 		char pattern[] = "/tmp/yolxx-bench-XXXXXX";
 		home = mkdtemp(pattern);
-		std::string dir = home;
-		for (const char *part : {"/.local", "/lib", "/yolxx", "/graphics"}) {
-			dir += part;
-			mkdir(dir.c_str(), 0755);
-		}
-		addon = dir + "/recording.so";
-		{
-			std::ifstream in(YOLXX_BENCH_ENGINE, std::ios::binary);
-			std::ofstream out(addon, std::ios::binary);
-			out << in.rdbuf();
-		}
-		chmod(addon.c_str(), 0755);
 		setenv("HOME", home.c_str(), 1);
 
 		std::mutex lock;
@@ -111,7 +99,9 @@ struct Setup {
 		for (int i = 0; i < kViews; i++)
 			window->AddChild(new CountingView(YRect(i * 10, 0, i * 10 + 9, 99), &downs, &moves));
 		window->Show();
-		engine = recording::EngineWindow(window);
+		yolkit::test::Sync();
+		yolkit::test::MouseMove(yolkit::BPoint(500, 50));
+		yolkit::test::Sync();
 	}
 	~Setup()
 	{
@@ -119,28 +109,13 @@ struct Setup {
 			window->Quit();
 		yol_app_messenger.SendMessage(Y_QUIT_REQUESTED);
 		appThread.join();
-		unlink(addon.c_str());
-	}
-
-	static YMessage Mouse(uint32 what, YPoint where)
-	{
-		YMessage message(what);
-		message.AddBool(Y_GUI_FIELD_FROM_GUI, true);
-		message.AddInt64(Y_GUI_FIELD_WHEN, y_real_time_clock_usecs());
-		message.AddInt32(Y_GUI_FIELD_BUTTONS, Y_PRIMARY_MOUSE_BUTTON);
-		if (what == Y_MOUSE_DOWN)
-			message.AddInt32(Y_GUI_FIELD_CLICKS, 1);
-		message.AddPoint(Y_GUI_FIELD_WHERE, where);
-		message.AddPoint(Y_GUI_FIELD_SCREEN_WHERE, where);
-		return message;
+		rmdir(home.c_str());
 	}
 
 	std::string home;
-	std::string addon;
 	std::thread appThread;
 	YApplication *app = nullptr;
 	YWindow *window = nullptr;
-	recording::RecordingWindow *engine = nullptr;
 	Signal downs;
 	Signal moves;
 };
@@ -152,30 +127,31 @@ TheSetup()
 	return setup;
 }
 
-// Injection at the engine to the view's MouseDown, one click at a time.
+// A press on the virtual screen to the view's MouseDown, one click at a time.
 void
 BM_ClickToMouseDown(benchmark::State &state)
 {
 	Setup &setup = TheSetup();
-	YMessage down = Setup::Mouse(Y_MOUSE_DOWN, YPoint(505, 50));
 	for (auto _ : state) {
 		int64 target = setup.downs.Count() + 1;
-		setup.engine->PostInput(down);
+		yolkit::test::MouseDown(yolkit::BPoint(505, 50));
 		setup.downs.WaitFor(target);
+		state.PauseTiming();
+		yolkit::test::MouseUp(yolkit::BPoint(505, 50));
+		state.ResumeTiming();
 	}
-	// The recording engine logs nothing per click; keep the log from growing anyway.
-	recording::TheLog().Reset();
 }
 BENCHMARK(BM_ClickToMouseDown)->UseRealTime();
 
-// The same road without the library: the caller hands a token to an "application" thread, which
-// hands it to a "window" thread, which wakes the caller, each through a condition variable.
+// The same road without the library: the caller hands a token to a "native window" thread, which
+// hands it to an "application" thread, then to a "window" thread, which wakes the caller, each
+// through a condition variable.
 void
 BM_ConditionVariableHandOff(benchmark::State &state)
 {
 	std::mutex lock;
 	std::condition_variable changed;
-	int stage = 0;	// 0 idle, 1 for the application, 2 for the window, 3 done
+	int stage = 0;	// 0 idle, 1 native window, 2 application, 3 window, 4 done
 	bool quit = false;
 	auto relay = [&](int from, int to) {
 		std::unique_lock<std::mutex> guard(lock);
@@ -187,13 +163,14 @@ BM_ConditionVariableHandOff(benchmark::State &state)
 			changed.notify_all();
 		}
 	};
-	std::thread application(relay, 1, 2);
-	std::thread window(relay, 2, 3);
+	std::thread native(relay, 1, 2);
+	std::thread application(relay, 2, 3);
+	std::thread window(relay, 3, 4);
 	for (auto _ : state) {
 		std::unique_lock<std::mutex> guard(lock);
 		stage = 1;
 		changed.notify_all();
-		changed.wait(guard, [&] { return stage == 3; });
+		changed.wait(guard, [&] { return stage == 4; });
 		stage = 0;
 	}
 	{
@@ -201,33 +178,26 @@ BM_ConditionVariableHandOff(benchmark::State &state)
 		quit = true;
 		changed.notify_all();
 	}
+	native.join();
 	application.join();
 	window.join();
 }
 BENCHMARK(BM_ConditionVariableHandOff)->UseRealTime();
 
-// 1,000 moves sweeping across the 100 views, posted as the engine does; timed until the last one
-// has reached its view.
+// 1,000 moves on the screen sweeping across the 100 views; timed until the last has reached its
+// view.
 void
 BM_ThousandMovesAcrossAHundredViews(benchmark::State &state)
 {
 	Setup &setup = TheSetup();
-	std::vector<YMessage> sweep;
-	for (int i = 0; i < kMoves; i++) {
-		float x = (float)((i * kViews * 10 / kMoves) % (kViews * 10));
-		sweep.push_back(Setup::Mouse(Y_MOUSE_MOVED, YPoint(x, 50)));
-	}
 	for (auto _ : state) {
 		int64 before = setup.moves.Count();
-		for (const YMessage &move : sweep)
-			setup.engine->PostInput(move);
-		// Each move reaches the view under it, and the view it left once more.
-		setup.moves.WaitFor(before + kMoves);
-		while (setup.moves.Count() < before + kMoves + kViews - 1)
-			setup.moves.WaitFor(setup.moves.Count() + 1);
+		for (int i = 0; i < kMoves; i++)
+			yolkit::test::MouseMove(yolkit::BPoint((float)(i * kViews * 10 / kMoves), 50));
+		// Each move reaches the view under it; each view it leaves hears of that once more.
+		setup.moves.WaitFor(before + kMoves + kViews - 1);
 	}
 	state.SetItemsProcessed(state.iterations() * kMoves);
-	recording::TheLog().Reset();
 }
 BENCHMARK(BM_ThousandMovesAcrossAHundredViews)->UseRealTime()->Unit(benchmark::kMillisecond);
 
