@@ -1,0 +1,135 @@
+// Library windows on the built-in engine over the virtual screen, end to end: a window shown
+// with its frame, title, look and flags as the kit sees them, hidden, quit and deleted with its
+// views, nothing left behind; views drawing into the window's pixmap, the pixmap copied to the
+// screen and compared pixel for pixel in a screenshot.
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include <yolxx/interface/InterfaceDefs.h>
+#include <yolxx/interface/View.h>
+#include <yolxx/interface/Window.h>
+
+#include "EndToEndTestUtil.h"
+
+namespace engine_test {
+namespace {
+
+using render_test::Rgb;
+
+const y_rgb_color kRed = Rgb(255, 0, 0);
+const y_rgb_color kBlue = Rgb(0, 0, 255);
+const y_rgb_color kDesktop = Rgb(40, 60, 80);
+
+class EndToEnd : public EngineFixture {
+protected:
+	void SetUp() override
+	{
+		EngineFixture::SetUp();
+		yolkit::test::SetDesktopColor({kDesktop.red, kDesktop.green, kDesktop.blue, 255});
+	}
+};
+
+TEST_F(EndToEnd, AWindowIsShownHiddenAndQuitWithItsViewsLeavingNothing)
+{
+	EngineApplication app;
+	ASSERT_NE(app.Engine(), nullptr);
+	const int32 threads = ThreadBaseline();
+	const int32 windows = yolkit::test::CountWindows();
+	std::atomic<int> deleted{0};
+
+	YWindow *window = new YWindow(YRect(40, 30, 139, 79), "end to end", Y_TITLED_WINDOW,
+		Y_AVOID_FOCUS);
+	EndToEndView *parent = new EndToEndView("parent", YRect(0, 0, 49, 49), 0, &deleted);
+	parent->AddChild(new EndToEndView("child", YRect(5, 5, 14, 14), 0, &deleted));
+	window->AddChild(parent);
+	window->AddChild(new EndToEndView("sibling", YRect(60, 0, 99, 49), 0, &deleted));
+	window->Show();
+	ASSERT_TRUE(WaitForIdle(window));
+
+	std::vector<yolkit::test::WindowInfo> shown = yolkit::test::Windows();
+	ASSERT_EQ((int32)shown.size(), windows + 1);
+	const yolkit::test::WindowInfo &info = shown.front();
+	EXPECT_EQ(info.frame, yolkit::BRect(40, 30, 139, 79));
+	EXPECT_EQ(info.title, "end to end");
+	EXPECT_EQ(info.look, yolkit::B_TITLED_WINDOW_LOOK);
+	EXPECT_EQ(info.feel, yolkit::B_NORMAL_WINDOW_FEEL);
+	// The library's flags stay with the library window; the kit's are its own.
+	EXPECT_EQ(info.flags, 0u);
+	EXPECT_FALSE(info.hidden);
+	EXPECT_TRUE(info.visible);
+	const int32 id = info.id;
+
+	ASSERT_TRUE(window->Lock());
+	window->Hide();
+	window->Unlock();
+	ASSERT_TRUE(yolkit::test::Sync());
+	yolkit::test::WindowInfo hidden{};
+	ASSERT_TRUE(yolkit::test::Window(id, &hidden));
+	EXPECT_TRUE(hidden.hidden);
+	EXPECT_FALSE(hidden.visible);
+
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return deleted.load() == 3; }));
+	ASSERT_TRUE(yolkit::test::Sync());
+	EXPECT_FALSE(yolkit::test::Window(id, &hidden));
+	EXPECT_EQ(yolkit::test::CountWindows(), windows);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() == threads; }))
+		<< CountProcessThreads() << " threads, " << threads << " before";
+	app.Stop();
+}
+
+// A red view with an earlier sibling on top of part of it: the screen shows the sibling's
+// colour over the red, the window exactly where its frame says, the desktop around it.
+TEST_F(EndToEnd, AViewThatFillsRedUnderAnEarlierSiblingOnTheScreen)
+{
+	EngineApplication app;
+	ASSERT_NE(app.Engine(), nullptr);
+	const YRect frame(40, 30, 139, 79);
+	YWindow *window = new YWindow(frame, "red", Y_TITLED_WINDOW, 0);
+	EndToEndView *cover = new EndToEndView("cover", YRect(40, 20, 59, 29), 0);
+	cover->SetViewColor(kBlue);
+	EndToEndView *red = new EndToEndView("red", YRect(0, 0, 99, 49));
+	red->fDraw = [](YView *self, YRect rect) {
+		self->SetHighColor(kRed);
+		self->FillRect(rect);
+	};
+	window->AddChild(cover);
+	window->AddChild(red);
+	window->Show();
+	ASSERT_TRUE(WaitForIdle(window));
+
+	// The expectation as a table: the screen rectangle one pixel wider than the window all
+	// round, each pixel the colour of the first rectangle (screen coordinates) it lies in.
+	const struct {
+		YRect rect;
+		y_rgb_color color;
+	} table[] = {
+		{YRect(80, 50, 99, 59), kBlue},
+		{frame, kRed},
+	};
+	const int32 left = 39, top = 29, width = 102, height = 52;
+	std::vector<y_rgb_color> expected;
+	for (int32 y = top; y < top + height; y++) {
+		for (int32 x = left; x < left + width; x++) {
+			y_rgb_color color = kDesktop;
+			for (const auto &row : table) {
+				if (row.rect.Contains(YPoint((float)x, (float)y))) {
+					color = row.color;
+					break;
+				}
+			}
+			expected.push_back(color);
+		}
+	}
+	EXPECT_TRUE(SamePixels(ScreenPixels(left, top, width, height), expected, width, height,
+		"EndToEnd.red-under-sibling"));
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	app.Stop();
+}
+
+}	// namespace
+}	// namespace engine_test
