@@ -4,9 +4,12 @@
 // screen and compared pixel for pixel in a screenshot.
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <yolxx/graphics/GuiEvents.h>
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>
@@ -126,6 +129,98 @@ TEST_F(EndToEnd, AViewThatFillsRedUnderAnEarlierSiblingOnTheScreen)
 	}
 	EXPECT_TRUE(SamePixels(ScreenPixels(left, top, width, height), expected, width, height,
 		"EndToEnd.red-under-sibling"));
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	app.Stop();
+}
+
+// A window that keeps a copy of every press it dispatches and answers it by turning its view
+// blue: the view's dispatch is not there yet, so the window itself is where the press is seen.
+class PressWindow : public YWindow {
+public:
+	explicit PressWindow(YRect frame) : YWindow(frame, "press", Y_TITLED_WINDOW, 0) {}
+
+	void DispatchMessage(YMessage *message, YHandler *handler) override
+	{
+		if (message->what == Y_MOUSE_DOWN) {
+			{
+				std::lock_guard<std::mutex> guard(fLock);
+				fPresses.push_back(*message);
+			}
+			if (fView != nullptr) {
+				fView->fColor = kBlue;
+				fView->Invalidate();
+			}
+		}
+		YWindow::DispatchMessage(message, handler);
+	}
+	bool WaitForPress(YMessage *press)
+	{
+		return test_wait::WaitUntil([&] {
+			std::lock_guard<std::mutex> guard(fLock);
+			if (fPresses.empty())
+				return false;
+			*press = fPresses.front();
+			return true;
+		});
+	}
+
+	struct ColorView : public EndToEndView {
+		ColorView() : EndToEndView("colour", YRect(0, 0, 39, 19))
+		{
+			fDraw = [this](YView *self, YRect rect) {
+				self->SetHighColor(fColor);
+				self->FillRect(rect);
+			};
+		}
+		y_rgb_color fColor = kRed;
+	};
+	ColorView *fView = nullptr;
+
+private:
+	std::mutex fLock;
+	std::vector<YMessage> fPresses;
+};
+
+// The road of a click as far as it stands: a press injected on the screen over a shown window
+// goes through the application to the window's looper with its fields, and the window's answer
+// (its view redrawn) reaches the screen.
+TEST_F(EndToEnd, APressOnTheScreenReachesTheWindowWhoseRedrawReachesTheScreen)
+{
+	EngineApplication app;
+	ASSERT_NE(app.Engine(), nullptr);
+	PressWindow *window = new PressWindow(YRect(20, 30, 59, 49));
+	window->fView = new PressWindow::ColorView;
+	window->AddChild(window->fView);
+	window->Show();
+	ASSERT_TRUE(WaitForIdle(window));
+	yolkit::test::Screenshot shot = yolkit::test::TakeScreenshot();
+	EXPECT_EQ(0xFFFF0000u, shot.At(20, 30));
+	EXPECT_EQ(0xFFFF0000u, shot.At(59, 49));
+
+	yolkit::test::MouseMove(yolkit::BPoint(25.5f, 36));
+	yolkit::test::MouseDown(yolkit::BPoint(25.5f, 36), yolkit::B_SECONDARY_MOUSE_BUTTON);
+	YMessage press;
+	ASSERT_TRUE(window->WaitForPress(&press));
+	YPoint where(-1, -1), screen(-1, -1);
+	int32 buttons = 0, clicks = 0;
+	EXPECT_TRUE(press.FindPoint(Y_GUI_FIELD_WHERE, &where));
+	EXPECT_TRUE(press.FindPoint(Y_GUI_FIELD_SCREEN_WHERE, &screen));
+	EXPECT_TRUE(press.FindInt32(Y_GUI_FIELD_BUTTONS, &buttons));
+	EXPECT_TRUE(press.FindInt32(Y_GUI_FIELD_CLICKS, &clicks));
+	EXPECT_EQ(YPoint(5.5f, 6), where);
+	EXPECT_EQ(YPoint(25.5f, 36), screen);
+	EXPECT_EQ(Y_SECONDARY_MOUSE_BUTTON, buttons);
+	EXPECT_EQ(1, clicks);
+	// The application took the target out before it passed the press on.
+	EXPECT_FALSE(press.HasMessenger(Y_GUI_FIELD_TARGET, 0));
+
+	ASSERT_TRUE(WaitForIdle(window));
+	shot = yolkit::test::TakeScreenshot();
+	EXPECT_EQ(0xFF0000FFu, shot.At(20, 30));
+	EXPECT_EQ(0xFF0000FFu, shot.At(59, 49));
+	EXPECT_EQ(ColorOf(shot.At(60, 49)).red, kDesktop.red);
+	yolkit::test::MouseUp(yolkit::BPoint(25.5f, 36), yolkit::B_SECONDARY_MOUSE_BUTTON);
 	ASSERT_TRUE(window->Lock());
 	window->Quit();
 	app.Stop();
