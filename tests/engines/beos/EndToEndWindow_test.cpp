@@ -3,6 +3,8 @@
 // views, nothing left behind; views drawing into the window's pixmap, the pixmap copied to the
 // screen and compared pixel for pixel in a screenshot.
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -15,6 +17,7 @@
 #include <yolxx/interface/Window.h>
 
 #include "EndToEndTestUtil.h"
+#include "platform/kit/Font.h"
 
 namespace engine_test {
 namespace {
@@ -221,6 +224,57 @@ TEST_F(EndToEnd, APressOnTheScreenReachesTheWindowWhoseRedrawReachesTheScreen)
 	EXPECT_EQ(0xFF0000FFu, shot.At(59, 49));
 	EXPECT_EQ(ColorOf(shot.At(60, 49)).red, kDesktop.red);
 	yolkit::test::MouseUp(yolkit::BPoint(25.5f, 36), yolkit::B_SECONDARY_MOUSE_BUTTON);
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	app.Stop();
+}
+
+// Text drawn by a view with the application's plain font, the kit's fonts pinned to DejaVu,
+// against tests/engines/beos/<golden>; YOLXX_WRITE_GOLDEN=1 writes the golden anew.
+TEST_F(EndToEnd, TextInThePlainFontOnTheScreenMatchesItsGolden)
+{
+	const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/";
+	const std::string files = dejaVu + "DejaVuSans.ttf:" + dejaVu + "DejaVuSans-Bold.ttf:"
+		+ dejaVu + "DejaVuSansMono.ttf:" + dejaVu + "DejaVuSerif.ttf";
+	setenv("YOLXX_KIT_FONTS", files.c_str(), 1);
+	yolkit::fonts::ReloadForTests();
+	EngineApplication app;
+	ASSERT_NE(app.Engine(), nullptr);
+	const int32 left = 50, top = 40, width = 80, height = 20;
+	YWindow *window = new YWindow(YRect(left, top, left + width - 1, top + height - 1), "text",
+		Y_TITLED_WINDOW, 0);
+	EndToEndView *text = new EndToEndView("text", YRect(0, 0, (float)width - 1, (float)height - 1));
+	text->SetViewColor(Rgb(255, 255, 255));
+	text->SetLowColor(Rgb(255, 255, 255));
+	text->fDraw = [](YView *self, YRect) {
+		self->SetHighColor(Rgb(0, 0, 0));
+		self->DrawString("Hé, W!", YPoint(3, 14));
+	};
+	window->AddChild(text);
+	window->Show();
+	ASSERT_TRUE(WaitForIdle(window));
+
+	const std::vector<y_rgb_color> actual = ScreenPixels(left, top, width, height);
+	const std::string golden = "screen-text-plain.ppm";
+	if (getenv("YOLXX_WRITE_GOLDEN") != NULL) {
+		render_test::WritePPM(std::string(YOLXX_TEST_SOURCE_DIR) + "/engines/beos/" + golden,
+			actual, width, height);
+	}
+	std::vector<y_rgb_color> expected;
+	int w = 0, h = 0;
+	// ReadPPM looks in tests/render/.
+	ASSERT_TRUE(render_test::ReadPPM("../engines/beos/" + golden, expected, w, h)) << golden;
+	ASSERT_EQ(w, width);
+	ASSERT_EQ(h, height);
+	EXPECT_TRUE(SamePixels(actual, expected, width, height, "EndToEnd.text-plain"));
+	// Something was drawn: dark pixels, and greys at the glyphs' edges.
+	int dark = 0, grey = 0;
+	for (const y_rgb_color &c : actual) {
+		dark += c.red < 64 ? 1 : 0;
+		grey += c.red >= 64 && c.red < 224 ? 1 : 0;
+	}
+	EXPECT_GT(dark, 20);
+	EXPECT_GT(grey, 5);
 	ASSERT_TRUE(window->Lock());
 	window->Quit();
 	app.Stop();
