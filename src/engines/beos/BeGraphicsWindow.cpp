@@ -243,7 +243,9 @@ YBeGraphicsWindow::ContactTo(const YMessenger *messenger)
 		const uint32 size = messenger->FlattenedSize();
 		if (size > sizeof(flat) || !messenger->Flatten(flat, size))
 			return Y_ERROR;
-		request.AddData("yol:messenger", B_ANY_TYPE, flat, (ssize_t)size);
+		// A request without the messenger would leave the window uncontacted: no events.
+		if (request.AddData("yol:messenger", B_ANY_TYPE, flat, (ssize_t)size) != B_OK)
+			return Y_ERROR;
 	}
 	return _Request(&request, kYolBeContact) ? Y_OK : Y_ERROR;
 }

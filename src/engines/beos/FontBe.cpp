@@ -11,6 +11,8 @@
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/graphics/GraphicsContext.h>
 #include <yolxx/graphics/Region.h>
+#include <yolxx/interface/View.h>
+#include <yolxx/interface/Window.h>
 #include <yolxx/support/UTF8.h>
 
 #include "engines/beos/BeGraphicsDrawable.h"
@@ -159,9 +161,22 @@ YFontBe::ForceFontAliasing(bool force)
 }
 
 YRect
-YFontBe::RenderString(YHandler *, const char *, float, float, float, bool, int32)
+YFontBe::RenderString(YHandler *handler, const char *string, float size, float spacing,
+	float shear, bool bold, int32 length)
 {
-	return YRect();
+	YView *view = dynamic_cast<YView *>(handler);
+	if (view == NULL || view->Window() == NULL)
+		return YRect();
+	// The window's pixmap is in window coordinates; the view wants its own back.
+	YBeGraphicsDrawable *pixmap
+		= dynamic_cast<YBeGraphicsDrawable *>(YGraphicsEngine::GetPixmap(view->Window()));
+	const YPoint origin = view->ConvertToWindow(YPoint(0, 0));
+	YRect touched = RenderStringAt(pixmap, YGraphicsEngine::GetContext(view),
+		view->ConvertToWindow(view->PenLocation()), string, size, spacing, shear, bold, length);
+	if (!touched.IsValid())
+		return YRect();
+	touched.OffsetBy(-origin.x, -origin.y);
+	return touched;
 }
 
 YRect

@@ -42,9 +42,9 @@ public:
 	// (0, 0, 0) when the font refuses the size.
 	void GetHeight(y_font_height *height, float size, float shear, bool bold) const override;
 	void ForceFontAliasing(bool force) override;
-	// Draws at the view's pen position in its window's pixmap. Views are not part of the library
-	// yet: until they are, this draws nothing and gives (0, 0, -1, -1); RenderStringAt is the
-	// drawing itself.
+	// Draws at the view's pen position in its window's pixmap with the view's context, as
+	// RenderStringAt; the rectangle touched in the view's coordinates, or (0, 0, -1, -1) for a
+	// handler that is no view in a window.
 	YRect RenderString(YHandler *view, const char *string, float size, float spacing,
 		float shear, bool bold, int32 length) override;
 	using YFontEngine::RenderString;
