@@ -15,7 +15,12 @@ namespace {
 using Stress = EngineFixture;
 
 constexpr int kCycles = 100;
+// Generous under ThreadSanitizer, which runs a cycle some twenty times slower.
+#ifdef YOLXX_TSAN
+constexpr auto kTimeLimit = std::chrono::seconds(240);
+#else
 constexpr auto kTimeLimit = std::chrono::seconds(120);
+#endif
 
 // Moves the pointer over the windows' area until told to stop.
 class Pointer {
