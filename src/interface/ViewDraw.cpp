@@ -10,6 +10,7 @@
 #include <yolxx/graphics/GraphicsDrawable.h>
 #include <yolxx/graphics/GraphicsEngine.h>
 #include <yolxx/graphics/Polygon.h>
+#include <yolxx/interface/Bitmap.h>
 #include <yolxx/interface/Window.h>
 
 #include "interface/PixelMath.h"
@@ -415,4 +416,45 @@ void
 YView::FillEllipse(YPoint centre, float xRadius, float yRadius, y_pattern pattern)
 {
 	FillArc(centre, xRadius, yRadius, 0, 360, pattern);
+}
+
+// ---- bitmaps
+
+void
+YView::DrawBitmap(const YBitmap *bitmap, YRect src, YRect dst)
+{
+	YWindow *window = DrawingWindow();
+	if (window == NULL || bitmap == NULL || bitmap->fPixmap == NULL || !src.IsValid()
+		|| !src.Intersect(bitmap->Bounds()) || !dst.IsValid())
+		return;
+	int32 sx, sy, dx, dy;
+	uint32 sw, sh, dw, dh;
+	// The source stays in the bitmap's coordinates.
+	if (!yol_pixel_rect(src, &sx, &sy, &sw, &sh) || !PixelRect(dst, &dx, &dy, &dw, &dh))
+		return;
+	YRect update = ConvertToWindow(dst).InsetByCopy(-HalfPen(), -HalfPen());
+	uint8 alpha = fDrawingMode == Y_OP_ALPHA ? HighColor().alpha : 255;
+	// The context holds the view's clipping region in window coordinates.
+	y_status_t status = bitmap->fPixmap->CopyTo(YGraphicsEngine::GetPixmap(window), sx, sy, sw,
+		sh, dx, dy, dw, dh, alpha, fContext->Clipping());
+	fPenLocation = dst.LeftTop();
+	if (status == Y_OK)
+		window->_Update_(update, false);
+}
+
+void
+YView::DrawBitmap(const YBitmap *bitmap, YPoint where)
+{
+	if (bitmap == NULL)
+		return;
+	YRect bounds = bitmap->Bounds();
+	DrawBitmap(bitmap, bounds, bounds.OffsetToCopy(where));
+}
+
+void
+YView::DrawBitmap(const YBitmap *bitmap)
+{
+	YPoint pen = fPenLocation;
+	DrawBitmap(bitmap, pen);
+	fPenLocation = pen;
 }

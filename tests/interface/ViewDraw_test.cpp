@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <yolxx/graphics/Polygon.h>
+#include <yolxx/interface/Bitmap.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>
 
@@ -179,6 +180,121 @@ TEST(ViewDraw, ThePenFollowsLinesPointsAndFailuresButNotRefusals)
 	// Rectangles never move it.
 	view->FillRect(YRect(0, 0, 30, 30));
 	EXPECT_EQ(view->PenLocation(), YPoint(9, 9));
+}
+
+// The bitmap copies a drawing call made, as "CopyTo(<target>, ...)" with the window's pixmap
+// written as "W", and the area it handed the window.
+Texts
+BitmapCopies(DrawFixture &fixture, const std::function<void(YView *)> &f, std::string *update)
+{
+	size_t mark = TheLog().Mark();
+	Texts windowCalls = fixture.Run(f, update);
+	EXPECT_EQ(windowCalls, Texts{});
+	std::string target = recording::Pixmap(fixture.fWindow)->Name();
+	Texts copies;
+	std::vector<recording::Call> calls = TheLog().Calls();
+	for (size_t i = mark; i < calls.size(); i++) {
+		if (calls[i].method != "CopyTo")
+			continue;
+		std::string args = calls[i].args;
+		if (args.compare(0, target.size(), target) == 0)
+			args.replace(0, target.size(), "W");
+		copies.push_back("CopyTo(" + args + ")");
+	}
+	return copies;
+}
+
+TEST(ViewDraw, ABitmapIsCopiedIntoTheWindowPixmapClippedToTheView)
+{
+	RecordingApp app;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 2);
+	YView *view = fixture.fView;
+	YBitmap bitmap(YRect(0, 0, 7, 5));
+	ASSERT_TRUE(bitmap.IsValid());
+	const char *kNone = "(0,0,-1,-1)";
+	const char *kClip = "[(10,10,89,89)]";
+	const struct {
+		const char *name;
+		std::function<void(YView *)> draw;
+		std::string copy;		// "" for no call
+		const char *update;
+		YPoint pen;
+	} cases[] = {
+		{"src and dst", [&](YView *v) {
+				v->DrawBitmap(&bitmap, YRect(1.5f, 1.5f, 5.5f, 4.9f), YRect(2.5f, 3, 12.5f, 9));
+			}, std::string("CopyTo(W, 1, 1, 4, 3, 12, 13, 10, 6, 255, ") + kClip + ")",
+			"(11.5,12,23.5,20)", YPoint(2.5f, 3)},
+		{"where", [&](YView *v) { v->DrawBitmap(&bitmap, YPoint(20, 30)); },
+			std::string("CopyTo(W, 0, 0, 7, 5, 30, 40, 7, 5, 255, ") + kClip + ")",
+			"(29,39,38,46)", YPoint(20, 30)},
+		{"at the pen", [&](YView *v) { v->MovePenTo(YPoint(4, 6)); v->DrawBitmap(&bitmap); },
+			std::string("CopyTo(W, 0, 0, 7, 5, 14, 16, 7, 5, 255, ") + kClip + ")",
+			"(13,15,22,22)", YPoint(4, 6)},
+		{"src partly outside", [&](YView *v) {
+				v->DrawBitmap(&bitmap, YRect(-2, -2, 3, 3), YRect(0, 0, 5, 5));
+			}, std::string("CopyTo(W, -2, -2, 5, 5, 10, 10, 5, 5, 255, ") + kClip + ")",
+			"(9,9,16,16)", YPoint(0, 0)},
+		{"NULL bitmap", [&](YView *v) { v->DrawBitmap(nullptr, YPoint(20, 30)); }, "", kNone,
+			YPoint(1, 1)},
+		{"NULL bitmap rects", [&](YView *v) {
+				v->DrawBitmap(nullptr, YRect(0, 0, 3, 3), YRect(0, 0, 3, 3));
+			}, "", kNone, YPoint(1, 1)},
+		{"invalid src", [&](YView *v) {
+				v->DrawBitmap(&bitmap, YRect(3, 3, 2, 2), YRect(0, 0, 3, 3));
+			}, "", kNone, YPoint(1, 1)},
+		{"src outside the bitmap", [&](YView *v) {
+				v->DrawBitmap(&bitmap, YRect(10, 10, 12, 12), YRect(0, 0, 3, 3));
+			}, "", kNone, YPoint(1, 1)},
+		{"invalid dst", [&](YView *v) {
+				v->DrawBitmap(&bitmap, YRect(0, 0, 3, 3), YRect(5, 5, 4, 4));
+			}, "", kNone, YPoint(1, 1)},
+		{"NaN dst", [&](YView *v) {
+				v->DrawBitmap(&bitmap, YRect(0, 0, 3, 3), YRect(0, 0, kNaN, 4));
+			}, "", kNone, YPoint(1, 1)},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		view->MovePenTo(YPoint(1, 1));
+		std::string update;
+		Texts copies = BitmapCopies(fixture, c.draw, &update);
+		EXPECT_EQ(copies, !c.copy.empty() ? Texts{c.copy} : Texts{});
+		EXPECT_EQ(update, c.update);
+		EXPECT_EQ(view->PenLocation(), c.pen);
+	}
+}
+
+TEST(ViewDraw, ABitmapTakesTheHighColoursAlphaOnlyInAlphaMode)
+{
+	RecordingApp app;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 0);
+	YView *view = fixture.fView;
+	YBitmap bitmap(YRect(0, 0, 3, 3));
+	ASSERT_TRUE(bitmap.IsValid());
+	view->SetHighColor(255, 0, 0, 128);
+	const char *kClip = "[(10,10,89,89)]";
+	std::string update;
+	EXPECT_EQ(BitmapCopies(fixture, [&](YView *v) { v->DrawBitmap(&bitmap, YPoint(0, 0)); },
+		&update), Texts{std::string("CopyTo(W, 0, 0, 3, 3, 10, 10, 3, 3, 255, ") + kClip + ")"});
+	view->SetDrawingMode(Y_OP_ALPHA);
+	EXPECT_EQ(BitmapCopies(fixture, [&](YView *v) { v->DrawBitmap(&bitmap, YPoint(0, 0)); },
+		&update), Texts{std::string("CopyTo(W, 0, 0, 3, 3, 10, 10, 3, 3, 128, ") + kClip + ")"});
+	EXPECT_EQ(update, "(10,10,13,13)");
+
+	// A narrower clipping reaches the copy in window coordinates; the colours are left alone.
+	view->ConstrainClippingRegion(YRect(0, 0, 4, 4));
+	size_t mark = TheLog().Mark();
+	EXPECT_EQ(BitmapCopies(fixture, [&](YView *v) { v->DrawBitmap(&bitmap, YPoint(2, 2)); },
+		&update), Texts{"CopyTo(W, 0, 0, 3, 3, 12, 12, 3, 3, 128, [(10,10,14,14)])"});
+	std::string context = recording::ContextOf(view)->Name();
+	for (const std::string &text : TheLog().TextsOf({context}, mark))
+		EXPECT_EQ(text.find("SetHighColor"), std::string::npos) << text;
+
+	// A failed copy leaves the screen alone but still moves the pen.
+	TheLog().Fail("pixmap.CopyTo", Y_ERROR, 1);
+	EXPECT_EQ(BitmapCopies(fixture, [&](YView *v) { v->DrawBitmap(&bitmap, YPoint(5, 6)); },
+		&update).size(), 1u);
+	EXPECT_EQ(update, "(0,0,-1,-1)");
+	EXPECT_EQ(view->PenLocation(), YPoint(5, 6));
 }
 
 TEST(ViewDraw, HiddenDetachedAndCoveredViewsDrawNothing)

@@ -39,6 +39,7 @@
 #include <yolxx/support/List.h>
 #include <yolxx/support/SupportDefs.h>
 
+class YBitmap;
 class YGraphicsContext;
 class YGraphicsEngine;
 class YMessage;
@@ -375,6 +376,13 @@ public:
 		y_pattern pattern = Y_SOLID_HIGH);
 	void FillEllipse(YPoint centre, float xRadius, float yRadius,
 		y_pattern pattern = Y_SOLID_HIGH);
+	// Copies src of the bitmap (its own coordinates) scaled to dst, clipped to the view, opaque
+	// or, in Y_OP_ALPHA, with the high colour's alpha. The pen moves to dst's left-top.
+	void DrawBitmap(const YBitmap *bitmap, YRect src, YRect dst);
+	// The whole bitmap with its left-top at where; the pen moves to where.
+	void DrawBitmap(const YBitmap *bitmap, YPoint where);
+	// At the pen location, which stays.
+	void DrawBitmap(const YBitmap *bitmap);
 
 	// ---- Text drawing: UTF-8 text in the view's font, where the baseline starts; length in
 	// bytes (negative: the whole string). The pen ends one pixel past the string's width.
