@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <yolxx/graphics/GuiEvents.h>
+#include <yolxx/interface/Bitmap.h>
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>
+#include <yolxx/render/Pixmap.h>
 
 #include "EndToEndTestUtil.h"
 #include "platform/kit/Font.h"
@@ -132,6 +134,46 @@ TEST_F(EndToEnd, AViewThatFillsRedUnderAnEarlierSiblingOnTheScreen)
 	}
 	EXPECT_TRUE(SamePixels(ScreenPixels(left, top, width, height), expected, width, height,
 		"EndToEnd.red-under-sibling"));
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	app.Stop();
+}
+
+// A 4 by 4 green bitmap drawn from a software pixmap at (10, 5) of a white view: the screen
+// shows its pixels at that place in the window and the view's white around them.
+TEST_F(EndToEnd, ABitmapDrawnByAViewAppearsWhereItWasDrawn)
+{
+	EngineApplication app;
+	ASSERT_NE(app.Engine(), nullptr);
+	const y_rgb_color white = Rgb(255, 255, 255), green = Rgb(0, 255, 0);
+	YPixmap pixels(4, 4, Y_RGB32);
+	pixels.SetHighColor(green);
+	pixels.FillRect(YRect(0, 0, 3, 3));
+	YBitmap bitmap(&pixels);
+	ASSERT_TRUE(bitmap.IsValid());
+	ASSERT_EQ(bitmap.Bounds(), YRect(0, 0, 3, 3));
+
+	const YRect frame(40, 30, 99, 69);
+	YWindow *window = new YWindow(frame, "bitmap", Y_TITLED_WINDOW, 0);
+	EndToEndView *view = new EndToEndView("bitmap", YRect(0, 0, 59, 39));
+	view->SetViewColor(white);
+	view->fDraw = [&bitmap](YView *self, YRect) { self->DrawBitmap(&bitmap, YPoint(10, 5)); };
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(WaitForIdle(window));
+
+	const YRect drawn(50, 35, 53, 38);
+	const int32 left = 39, top = 29, width = 62, height = 42;
+	std::vector<y_rgb_color> expected;
+	for (int32 y = top; y < top + height; y++) {
+		for (int32 x = left; x < left + width; x++) {
+			const YPoint at((float)x, (float)y);
+			expected.push_back(drawn.Contains(at) ? green : frame.Contains(at) ? white
+																			: kDesktop);
+		}
+	}
+	EXPECT_TRUE(SamePixels(ScreenPixels(left, top, width, height), expected, width, height,
+		"EndToEnd.bitmap"));
 	ASSERT_TRUE(window->Lock());
 	window->Quit();
 	app.Stop();
