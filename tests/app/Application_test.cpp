@@ -96,9 +96,7 @@ TEST(ApplicationQuit, TheFirstRefusalStopsTheRoundWithEarlierLoopersGone)
 	// window; a message through the second looper shows the round is over.
 	YMessenger toSecond(second, nullptr, nullptr);
 	YMessage reply;
-	auto until = Deadline();
-	while (deleted.load() < 1 && std::chrono::steady_clock::now() < until)
-		y_snooze(1000);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return deleted.load() >= 1; }));
 	EXPECT_EQ(deleted.load(), 1);
 	EXPECT_TRUE(toSecond.IsValid());
 	EXPECT_NE(yol_app, nullptr);
@@ -288,22 +286,19 @@ TEST(ApplicationFatal, QuitOutsideTheLoopAndDeletingARunningApplicationEndThePro
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH({
 		RunningApplication<> app(kSignature, false);
-		for (int i = 0; i < 20000 && app->Thread() == 0; i++)
-			y_snooze(1000);
+		test_wait::WaitUntil([&] { return app->Thread() != 0; });
 		app->Lock();
 		app->Quit();
 	}, "\"Quit\\(\\)\" outside the looper!!!");
 	EXPECT_DEATH({
 		RunningApplication<> app(kSignature, false);
-		for (int i = 0; i < 20000 && app->Thread() == 0; i++)
-			y_snooze(1000);
+		test_wait::WaitUntil([&] { return app->Thread() != 0; });
 		delete app.Get();
 	}, "instead \"delete\" to quit the application!!!");
 	EXPECT_DEATH({
 		YApplication *app = new YApplication(kSignature, false);
 		std::thread([&] { app->Run(); }).detach();
-		for (int i = 0; i < 20000 && app->Thread() == 0; i++)
-			y_snooze(1000);
+		test_wait::WaitUntil([&] { return app->Thread() != 0; });
 		app->Run();
 	}, "Run --- Thread must run only one time!");
 }
