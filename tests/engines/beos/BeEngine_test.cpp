@@ -60,7 +60,7 @@ TEST_F(Engine, ATaskFailingBeforeReadyFailsAndLeavesNothingBehind)
 			std::string::npos);
 	}
 	EXPECT_EQ(engine.InitCheck(), Y_NO_INIT);
-	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() == threads; }));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() <= threads; }));
 	EXPECT_EQ(static_cast<yolkit::BApplication *>(yolkit::be_app), nullptr);
 	// Nothing is left to get in the way of a start that works.
 	EXPECT_EQ(engine.Initalize(), Y_OK);
@@ -86,7 +86,7 @@ TEST_F(Engine, CancelEndsTheTaskAndEveryCallFailsFromThere)
 	EXPECT_EQ(yol_be_count_native_windows(), 0);
 	delete window;
 	EXPECT_EQ(static_cast<yolkit::BApplication *>(yolkit::be_app), nullptr);
-	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() == threads; }));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() <= threads; }));
 	engine.Cancel();	// again: nothing to do
 }
 

@@ -82,7 +82,7 @@ TEST_F(Stress, AHundredStartsAndCancelsWithWindowsOpenLeaveNoThread)
 	EXPECT_LT(std::chrono::steady_clock::now(), end);
 	EXPECT_EQ(yolkit::test::CountWindows(), 0);
 	EXPECT_EQ(static_cast<yolkit::BApplication *>(yolkit::be_app), nullptr);
-	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() == threads; }))
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() <= threads; }))
 		<< CountProcessThreads() << " threads, " << threads << " before";
 	EXPECT_TRUE(yolkit::test::Sync());
 	EXPECT_EQ(yolkit::test::LiveMessages(), messages);
@@ -113,7 +113,7 @@ TEST_F(Stress, CancellingWhileInputReachesTheApplicationPostsNothingAfterwards)
 		}
 	}
 	EXPECT_LT(std::chrono::steady_clock::now(), end);
-	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() == threads; }))
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() <= threads; }))
 		<< CountProcessThreads() << " threads, " << threads << " before";
 	messaging_test::QuitLooper(library);
 	app.Stop();

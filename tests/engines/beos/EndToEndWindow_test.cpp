@@ -84,7 +84,7 @@ TEST_F(EndToEnd, AWindowIsShownHiddenAndQuitWithItsViewsLeavingNothing)
 	ASSERT_TRUE(yolkit::test::Sync());
 	EXPECT_FALSE(yolkit::test::Window(id, &hidden));
 	EXPECT_EQ(yolkit::test::CountWindows(), windows);
-	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() == threads; }))
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return CountProcessThreads() <= threads; }))
 		<< CountProcessThreads() << " threads, " << threads << " before";
 	app.Stop();
 }

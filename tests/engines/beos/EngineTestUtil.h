@@ -189,6 +189,8 @@ CountProcessThreads()
 
 // The count once a thread has been made and joined: a sanitizer's own helper thread, started
 // with the first thread, is there from then on.
+// Tests wait until the count is back to at most this: a thread that was still ending when the
+// baseline was taken may have gone since.
 inline int32
 ThreadBaseline()
 {
