@@ -10,6 +10,8 @@
 #include <yolxx/kernel/Thread.h>
 #include <yolxx/support/Log.h>
 
+#include "app/HandlerRegistry.h"
+
 namespace {
 
 const char *const kCursorData = "yol:cursor_data";
@@ -27,7 +29,9 @@ SendRequest(YMessage *request)
 bool
 YApplication::OnApplicationThread() const
 {
-	// Before Run nothing serves the application: its cursor is set at once.
+	// Before Run nothing serves the application: its cursor is set at once. Run records its
+	// thread under the handler-operator locker.
+	yol_operator_lock lock;
 	return fThread == NULL || fThreadId == yol_get_current_thread_id();
 }
 
