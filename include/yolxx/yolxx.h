@@ -79,5 +79,6 @@
 // interface
 #include <yolxx/interface/Bitmap.h>
 #include <yolxx/interface/InterfaceDefs.h>
+#include <yolxx/interface/ThemeEngine.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>

@@ -39,6 +39,19 @@ YOLXX_EXPORT y_rgb_color y_ui_color(y_ui_color_index index);
 YOLXX_EXPORT float y_ui_get_scrollbar_vertical_height();
 YOLXX_EXPORT float y_ui_get_scrollbar_horizontal_width();
 
+// The border of a box (and of the theme's box drawing).
+enum y_border_style : int32 {
+	Y_PLAIN_BORDER = 0,
+	Y_FANCY_BORDER = 1,
+	Y_NO_BORDER = 2
+};
+
+// The axis of a scroll bar, a menu layout or any control laid out along one direction.
+enum y_orientation : int32 {
+	Y_HORIZONTAL = 0,
+	Y_VERTICAL = 1
+};
+
 // ---- messages of views and windows
 // To a view with Y_FRAME_EVENTS after its frame moved or changed size: int64 "when", float
 // "width", float "height" (the new frame's extents), YPoint "where" (its new left-top in the
