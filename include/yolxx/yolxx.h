@@ -82,3 +82,30 @@
 #include <yolxx/interface/ThemeEngine.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>
+
+// controls and menus
+#include <yolxx/controls/Alert.h>
+#include <yolxx/controls/Box.h>
+#include <yolxx/controls/Button.h>
+#include <yolxx/controls/CheckBox.h>
+#include <yolxx/controls/ColorControl.h>
+#include <yolxx/controls/Control.h>
+#include <yolxx/controls/ListItem.h>
+#include <yolxx/controls/ListView.h>
+#include <yolxx/controls/Menu.h>
+#include <yolxx/controls/MenuBar.h>
+#include <yolxx/controls/MenuItem.h>
+#include <yolxx/controls/MenuSeparatorItem.h>
+#include <yolxx/controls/OutlineListView.h>
+#include <yolxx/controls/RadioButton.h>
+#include <yolxx/controls/ScrollBar.h>
+#include <yolxx/controls/ScrollView.h>
+#include <yolxx/controls/StatusBar.h>
+#include <yolxx/controls/StringItem.h>
+#include <yolxx/controls/StringView.h>
+#include <yolxx/controls/SubmenuWindow.h>
+#include <yolxx/controls/Tab.h>
+#include <yolxx/controls/TabView.h>
+#include <yolxx/controls/TextControl.h>
+#include <yolxx/controls/TextEditable.h>
+#include <yolxx/controls/TextView.h>
