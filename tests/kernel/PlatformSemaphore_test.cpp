@@ -148,8 +148,9 @@ TEST_P(PlatformSemaphore, WaitersAreServedInArrivalOrderWithoutBarging)
 TEST_P(PlatformSemaphore, TimedOutWaiterLeavesTheQueue)
 {
 	pk::sem_id sem = Make(0);
+	// Long enough for the second waiter to queue behind it on a loaded machine.
 	std::thread late([&] {
-		EXPECT_EQ(pk::acquire_sem_etc(sem, 2, pk::B_RELATIVE_TIMEOUT, 20000), pk::B_TIMED_OUT);
+		EXPECT_EQ(pk::acquire_sem_etc(sem, 2, pk::B_RELATIVE_TIMEOUT, 200000), pk::B_TIMED_OUT);
 	});
 	ASSERT_TRUE(reaches(sem, -2));
 	std::thread patient([&] { EXPECT_EQ(pk::acquire_sem(sem), pk::B_OK); });
