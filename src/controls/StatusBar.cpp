@@ -214,6 +214,9 @@ YStatusBar::DrawText(const char *text, YPoint where, y_rgb_color color, y_rgb_co
 void
 YStatusBar::Draw(YRect)
 {
+	// Saving the drawing state needs a window.
+	if (Window() == NULL)
+		return;
 	const bool enabled = IsEnabled();
 	const y_rgb_color viewColor = ViewColor();
 	y_rgb_color light = y_ui_color(Y_SHINE_COLOR);
