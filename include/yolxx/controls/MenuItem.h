@@ -81,6 +81,7 @@ public:
 
 private:
 	friend class YMenu;
+	friend class YMenuItemInspector;	// tests
 
 	YMenuItem(const YMenuItem &) = delete;
 	YMenuItem &operator=(const YMenuItem &) = delete;
