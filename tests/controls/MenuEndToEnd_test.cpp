@@ -490,4 +490,83 @@ TEST_F(MenuEndToEnd, AnItemDeletedBeforeItsDeliveryReachesTheTopSendsNothing)
 	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
 }
 
+// A three-level tree opened by a click and keys and closed in turn by a click outside, by
+// choosing its deepest item and by Esc from the inside out, 200 times, while another thread posts
+// to W. Afterwards no window, looper or thread of the tree is left.
+TEST_F(MenuEndToEnd, AThreeLevelTreeOpenedAndClosedRepeatedlyLeavesNothingBehind)
+{
+	Build([](YWindow *) {
+		YMenu *recent = new YMenu("Recent");
+		recent->AddItem(new YMenuItem("a.txt", new YMessage(Code("rcnt"))));
+		YMenu *more = new YMenu("More");
+		more->AddItem(new YMenuItem("deep", new YMessage(Code("deep"))));
+		recent->AddItem(more);
+		return recent;
+	});
+	YMenu *more = fS2->SubmenuAt(1);
+	ASSERT_TRUE(fWindow->Lock());
+	more->SetTargetForItems(fKeeper);
+	fWindow->Unlock();
+	const int32 threads = engine_test::ThreadBaseline();
+
+	std::atomic<bool> stop{false};
+	std::atomic<int> posted{0};
+	Counter pings;
+	fWindow->fOnDelete = [&] { pings.Add(); };
+	std::thread poster([&] {
+		while (!stop.load() && posted.load() < 20000) {
+			if (fWindow->PostMessage(kDelete, fWindow) == Y_OK)
+				posted++;
+			std::this_thread::yield();
+		}
+	});
+
+	const yolkit::BPoint file = ScreenCentre(fBar, 0), outside(350, 250);
+	constexpr int kRounds = 200;
+	int chosen = 0;
+	for (int i = 0; i < kRounds && !HasFatalFailure(); i++) {
+		kit::MouseMove(file);
+		kit::MouseDown(file);
+		kit::MouseUp(file);
+		for (int32 key : {kDownKey, kRightKey, kDownKey, kRightKey})
+			kit::Key(key);
+		switch (i % 3) {
+			case 0:
+				kit::MouseMove(outside);
+				kit::MouseDown(outside);
+				kit::MouseUp(outside);
+				break;
+			case 1:
+				kit::Key(kEnterKey);
+				chosen++;
+				break;
+			default:
+				// Keys reach the innermost submenu open when the bar handles them: one Esc at
+				// a time, each closing one level.
+				for (int k = 0; k < 4; k++)
+					Key(kEscKey);
+				break;
+		}
+		ASSERT_TRUE(Idle()) << "round " << i;
+		ASSERT_TRUE(test_wait::WaitUntil([&] {
+			kit::Sync();
+			return kit::CountWindows() == fBaseWindows
+				&& YLooperInspector::CountLoopers() == fBaseLoopers;
+		})) << "round " << i << ": " << kit::CountWindows() << " windows";
+	}
+	stop = true;
+	poster.join();
+	EXPECT_TRUE(pings.WaitFor(posted.load()));
+	ExpectClosed();
+	ExpectBarIdle();
+	EXPECT_TRUE(fKeeper->fReceived.WaitFor(chosen));
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(fKeeper->fReceived.Value(), chosen);
+	for (const YMessage &m : fKeeper->Messages())
+		EXPECT_EQ(m.what, Code("deep"));
+	EXPECT_TRUE(test_wait::WaitUntil([&] {
+		return engine_test::CountProcessThreads() <= threads;
+	})) << engine_test::CountProcessThreads() << " threads, " << threads << " before";
+}
+
 }	// namespace
