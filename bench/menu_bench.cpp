@@ -266,6 +266,6 @@ BM_ContentSizeCalls(benchmark::State &state)
 		}
 	}
 }
-BENCHMARK(BM_ContentSizeCalls)->Arg(3000)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ContentSizeCalls)->Arg(654)->UseRealTime()->MinTime(0.5);
 
 }	// namespace

@@ -482,35 +482,48 @@ YMenu::ItemFrame(int32 index) const
 	return YRect(fItemMargins.left, y, frame.Width() - fItemMargins.right, y + h);
 }
 
-int32
-YMenu::FindItem(YPoint where)
+template <class F>
+void
+YMenu::WalkFrames(F visit) const
 {
-	if (!VisibleBounds().Contains(where))
-		return -1;
 	if (fLayout == Y_ITEMS_IN_MATRIX) {
 		for (int32 i = 0; i < CountItems(); i++) {
-			if (ItemAt(i)->fFrame.Contains(where))
-				return i;
+			if (!visit(i, ItemAt(i)->fFrame))
+				return;
 		}
-		return -1;
+		return;
 	}
-	// One walk: each frame follows from the one before.
+	// One walk: each frame follows from the one before, as ItemFrame computes them.
 	const YRect frame = Frame();
 	float x = fItemMargins.left, y = fItemMargins.top;
 	for (int32 i = 0; i < CountItems(); i++) {
 		float w, h;
 		ContentSize(ItemAt(i), &w, &h);
-		YRect r = fLayout == Y_ITEMS_IN_ROW
+		const YRect r = fLayout == Y_ITEMS_IN_ROW
 			? YRect(x, fItemMargins.top, x + w, frame.Height() - fItemMargins.bottom)
 			: YRect(fItemMargins.left, y, frame.Width() - fItemMargins.right, y + h);
-		if (r.Contains(where))
-			return i;
+		if (!visit(i, r))
+			return;
 		if (fLayout == Y_ITEMS_IN_ROW)
 			x += w + 5;
 		else
 			y += h + 2;
 	}
-	return -1;
+}
+
+int32
+YMenu::FindItem(YPoint where)
+{
+	if (!VisibleBounds().Contains(where))
+		return -1;
+	int32 found = -1;
+	WalkFrames([&](int32 index, YRect r) {
+		if (!r.Contains(where))
+			return true;
+		found = index;
+		return false;
+	});
+	return found;
 }
 
 void
@@ -581,13 +594,14 @@ YMenu::Draw(YRect update)
 	if (!c.IsValid())
 		return;
 	PushState();
-	for (int32 i = 0; i < CountItems(); i++) {
-		YRect r = ItemFrame(i) & c;
-		if (!r.IsValid())
-			continue;
-		ConstrainClippingRegion(r);
-		ItemAt(i)->Draw();
-	}
+	WalkFrames([&](int32 index, YRect r) {
+		r = r & c;
+		if (r.IsValid()) {
+			ConstrainClippingRegion(r);
+			ItemAt(index)->Draw();
+		}
+		return true;
+	});
 	PopState();
 }
 

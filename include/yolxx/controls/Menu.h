@@ -143,6 +143,10 @@ private:
 	void InitData();
 	// The item's content size, at least 4 by 4.
 	void ContentSize(const YMenuItem *item, float *width, float *height) const;
+	// Calls visit(index, frame) for each item in order, each frame as ItemFrame gives it, in one
+	// walk; visit returns false to stop.
+	template <class F>
+	void WalkFrames(F visit) const;
 	bool InsertItem(YMenuItem *item, int32 index);
 	// The indices after an item came in at, or left, index.
 	void AdjustForAdd(int32 index);
