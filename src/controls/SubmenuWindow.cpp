@@ -43,6 +43,11 @@ YSubmenuWindow::YSubmenuWindow(YPoint where, YMenu *menu)
 
 YSubmenuWindow::~YSubmenuWindow()
 {
+	// A window deleted without being asked (the application quitting every looper left) must not
+	// take the menu with its views: the menu belongs to its superitem.
+	if (fMenu != NULL && fMenu->Window() == this)
+		fMenu->RemoveSelf();
+	fMenu = NULL;
 }
 
 YMenu *

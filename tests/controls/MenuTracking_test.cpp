@@ -388,4 +388,24 @@ TEST_F(BarTracking, HoveringAnItemWithASubmenuOpensItAtOnceAndTellsTheSuperitems
 	EXPECT_TRUE(opened.HasInt64("when", 0));
 }
 
+TEST_F(BarTracking, ASubmenuWindowDeletedWithoutBeingAskedLeavesItsMenuToTheSuperitem)
+{
+	Click(fWindow, Centre(fBar, 0));
+	ASSERT_TRUE(WaitForTreeIdle(fWindow));
+	YSubmenuWindow *w1 = WindowOf(fFile);
+	ASSERT_NE(w1, nullptr);
+	ASSERT_TRUE(fWindow->Lock());
+	ASSERT_TRUE(w1->Lock());
+	w1->Quit();	// proxied, not dispatching: deleted at once, without QuitRequested
+	EXPECT_EQ(fFile->Window(), nullptr);
+	EXPECT_EQ(fBar->SubmenuAt(0), fFile);
+	EXPECT_EQ(fFile->CountItems(), 2);
+	fBar->SelectItem(NULL);
+	fWindow->Unlock();
+	// The menu opens again in a new window.
+	Click(fWindow, Centre(fBar, 0));
+	ASSERT_TRUE(WaitForTreeIdle(fWindow));
+	EXPECT_NE(WindowOf(fFile), nullptr);
+}
+
 }	// namespace

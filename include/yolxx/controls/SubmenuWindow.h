@@ -26,6 +26,7 @@ public:
 	// Shows the menu (a submenu whose supermenu is in a window) at the screen point, sized to the
 	// menu's preferred size + 4. Without such a menu the window shows nothing.
 	YSubmenuWindow(YPoint where, YMenu *menu);
+	// A menu still shown is taken out first: it is never deleted with the window.
 	virtual ~YSubmenuWindow();
 
 	// Lets the menu go (hidden, removed from the window); always agrees.
