@@ -22,13 +22,6 @@ using interface_test::RecordingApp;
 
 namespace {
 
-std::string
-Text(y_rgb_color c)
-{
-	return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + ","
-		+ std::to_string(c.blue) + ")";
-}
-
 y_rgb_color
 Mixed(y_rgb_color base, y_rgb_color over)
 {
@@ -55,7 +48,7 @@ protected:
 	}
 	std::string At(float x, float y)
 	{
-		return Text(recording::Pixmap(fWindow)->Pixel((int32)floorf(x), (int32)floorf(y)));
+		return ColorText(recording::Pixmap(fWindow)->Pixel((int32)floorf(x), (int32)floorf(y)));
 	}
 
 	std::unique_ptr<RecordingApp> fApp;
@@ -108,28 +101,28 @@ TEST_F(MenuDraw, AColumnMenuDrawsMarksStatesShortcutsArrowsAndSeparators)
 		const YRect r = frames[0].InsetByCopy(2, 2);
 		YRect m(r.left, r.top, r.left + 15, r.bottom);
 		m.InsetBy(3, 3);
-		EXPECT_EQ(At(m.left, m.top + (m.bottom - m.top) * 0.5f), Text(text));
-		EXPECT_EQ(At(frames[0].left + 1, frames[0].top + 1), Text(background));
-		EXPECT_EQ(labelPixel(frames[0], frames[0].left + 2 + 16 + 1), Text(text));
+		EXPECT_EQ(At(m.left, m.top + (m.bottom - m.top) * 0.5f), ColorText(text));
+		EXPECT_EQ(At(frames[0].left + 1, frames[0].top + 1), ColorText(background));
+		EXPECT_EQ(labelPixel(frames[0], frames[0].left + 2 + 16 + 1), ColorText(text));
 	}
 	// The disabled item: plain background, faded text.
-	EXPECT_EQ(At(frames[1].right - 1, frames[1].top + 1), Text(background));
-	EXPECT_EQ(labelPixel(frames[1], frames[1].left + 2 + 16 + 1), Text(disabledText));
+	EXPECT_EQ(At(frames[1].right - 1, frames[1].top + 1), ColorText(background));
+	EXPECT_EQ(labelPixel(frames[1], frames[1].left + 2 + 16 + 1), ColorText(disabledText));
 	// The selected item: its border, its background and its text.
 	EXPECT_EQ(At(frames[2].left, frames[2].top),
-		Text(y_ui_color(Y_MENU_SELECTED_BORDER_COLOR)));
+		ColorText(y_ui_color(Y_MENU_SELECTED_BORDER_COLOR)));
 	EXPECT_EQ(At(frames[2].right - 1, frames[2].top + 1),
-		Text(y_ui_color(Y_MENU_SELECTED_BACKGROUND_COLOR)));
+		ColorText(y_ui_color(Y_MENU_SELECTED_BACKGROUND_COLOR)));
 	EXPECT_EQ(labelPixel(frames[2], frames[2].left + 2 + 16 + 1),
-		Text(y_ui_color(Y_MENU_SELECTED_ITEM_TEXT_COLOR)));
+		ColorText(y_ui_color(Y_MENU_SELECTED_ITEM_TEXT_COLOR)));
 	// The shortcut text ends at the content's right edge.
-	EXPECT_EQ(labelPixel(frames[3], frames[3].right - 2 - 3), Text(text));
-	EXPECT_EQ(labelPixel(frames[3], frames[3].right - 1), Text(background));
+	EXPECT_EQ(labelPixel(frames[3], frames[3].right - 2 - 3), ColorText(text));
+	EXPECT_EQ(labelPixel(frames[3], frames[3].right - 1), ColorText(background));
 	// The arrow's tip, at the item frame inset by 5.
 	{
 		const YRect a = frames[4].InsetByCopy(5, 2);
-		EXPECT_EQ(At(a.right - 1, (a.top + a.bottom) * 0.5f), Text(text));
-		EXPECT_EQ(At(a.right + 2, (a.top + a.bottom) * 0.5f), Text(background));
+		EXPECT_EQ(At(a.right - 1, (a.top + a.bottom) * 0.5f), ColorText(text));
+		EXPECT_EQ(At(a.right + 2, (a.top + a.bottom) * 0.5f), ColorText(background));
 	}
 	// The separator: light over dark, inset by 3 at each end.
 	{
@@ -137,10 +130,10 @@ TEST_F(MenuDraw, AColumnMenuDrawsMarksStatesShortcutsArrowsAndSeparators)
 		const float cy = (r.top + r.bottom) * 0.5f;
 		const y_rgb_color light = viewColor.mix_copy(255, 255, 255, 100);
 		const y_rgb_color dark = viewColor.mix_copy(0, 0, 0, 100);
-		EXPECT_EQ(At(r.left + 3, cy), Text(light));
-		EXPECT_EQ(At(r.left + 3, cy + 1), Text(dark));
-		EXPECT_EQ(At(r.left + 1, cy), Text(background));
-		EXPECT_EQ(At(r.right - 3, cy), Text(light));
+		EXPECT_EQ(At(r.left + 3, cy), ColorText(light));
+		EXPECT_EQ(At(r.left + 3, cy + 1), ColorText(dark));
+		EXPECT_EQ(At(r.left + 1, cy), ColorText(background));
+		EXPECT_EQ(At(r.right - 3, cy), ColorText(light));
 	}
 }
 
@@ -152,26 +145,26 @@ TEST_F(MenuDraw, ABarDrawsItsFrameOnlyWithTheFrameBorderAndGreysItWhenDisabled)
 	fWindow->AddChild(bar);
 	Show();
 	const y_rgb_color light = y_ui_color(Y_SHINE_COLOR), dark = y_ui_color(Y_SHADOW_COLOR);
-	EXPECT_EQ(At(0, 0), Text(light));
-	EXPECT_EQ(At(0, 19), Text(light));
-	EXPECT_EQ(At(299, 0), Text(light));
-	EXPECT_EQ(At(299, 19), Text(dark));
-	EXPECT_EQ(At(150, 19), Text(dark));
+	EXPECT_EQ(At(0, 0), ColorText(light));
+	EXPECT_EQ(At(0, 19), ColorText(light));
+	EXPECT_EQ(At(299, 0), ColorText(light));
+	EXPECT_EQ(At(299, 19), ColorText(dark));
+	EXPECT_EQ(At(150, 19), ColorText(dark));
 	// The item lies under the frame: its background shows inside it.
-	EXPECT_EQ(At(2, 10), Text(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
+	EXPECT_EQ(At(2, 10), ColorText(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
 
 	ASSERT_TRUE(fWindow->Lock());
 	bar->SetBorder(Y_BORDER_NONE);
 	fWindow->Unlock();
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
-	EXPECT_EQ(At(299, 19), Text(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
-	EXPECT_EQ(At(0, 10), Text(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
+	EXPECT_EQ(At(299, 19), ColorText(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
+	EXPECT_EQ(At(0, 10), ColorText(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
 	ASSERT_TRUE(fWindow->Lock());
 	bar->SetBorder((y_menu_bar_border)5);
 	EXPECT_EQ(bar->Border(), (y_menu_bar_border)5);
 	fWindow->Unlock();
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
-	EXPECT_EQ(At(299, 19), Text(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
+	EXPECT_EQ(At(299, 19), ColorText(y_ui_color(Y_MENU_BACKGROUND_COLOR)));
 
 	// Disabled: the frame greyed against the darker view colour, the item background darker.
 	ASSERT_TRUE(fWindow->Lock());
@@ -182,10 +175,10 @@ TEST_F(MenuDraw, ABarDrawsItsFrameOnlyWithTheFrameBorderAndGreysItWhenDisabled)
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
 	y_rgb_color grey = y_ui_color(Y_MENU_BACKGROUND_COLOR);
 	grey.mix(0, 0, 0, 20);
-	EXPECT_EQ(Text(viewColor), Text(grey));
-	EXPECT_EQ(At(299, 19), Text(dark.disable_copy(viewColor)));
-	EXPECT_EQ(At(0, 0), Text(light.disable_copy(viewColor)));
-	EXPECT_EQ(At(2, 10), Text(grey));
+	EXPECT_EQ(ColorText(viewColor), ColorText(grey));
+	EXPECT_EQ(At(299, 19), ColorText(dark.disable_copy(viewColor)));
+	EXPECT_EQ(At(0, 0), ColorText(light.disable_copy(viewColor)));
+	EXPECT_EQ(At(2, 10), ColorText(grey));
 }
 
 }	// namespace

@@ -3,7 +3,6 @@
 // choice delivered up the tree to the recorder, every way of closing the tree leaving no window
 // behind, a golden picture of an open tree, the "source" fault, and a bounded open/close stress.
 
-#include <png.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -63,48 +62,6 @@ public:
 private:
 	YWindow *fWindow;
 };
-
-bool
-SameRgb(y_rgb_color a, y_rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
-bool
-ReadPng(const std::string &path, std::vector<y_rgb_color> *pixels, int *w, int *h)
-{
-	png_image image = {};
-	image.version = PNG_IMAGE_VERSION;
-	if (!png_image_begin_read_from_file(&image, path.c_str()))
-		return false;
-	image.format = PNG_FORMAT_RGB;
-	std::vector<uint8> rgb(PNG_IMAGE_SIZE(image));
-	if (!png_image_finish_read(&image, NULL, rgb.data(), 0, NULL))
-		return false;
-	*w = (int)image.width;
-	*h = (int)image.height;
-	pixels->clear();
-	for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-		pixels->push_back(render_test::Rgb(rgb[i], rgb[i + 1], rgb[i + 2]));
-	return true;
-}
-
-bool
-WritePng(const std::string &path, const std::vector<y_rgb_color> &pixels, int w, int h)
-{
-	std::vector<uint8> rgb;
-	for (const y_rgb_color &c : pixels) {
-		rgb.push_back(c.red);
-		rgb.push_back(c.green);
-		rgb.push_back(c.blue);
-	}
-	png_image image = {};
-	image.version = PNG_IMAGE_VERSION;
-	image.width = (png_uint_32)w;
-	image.height = (png_uint_32)h;
-	image.format = PNG_FORMAT_RGB;
-	return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, NULL) != 0;
-}
 
 // W at (100, 50), 300 by 250, active, with the bar (0, 0, 299, 19): "File" opening S1 = {"Open"
 // (Ctrl+O), "Recent" opening S2 = {"a.txt"}, a separator, "Quit"} and "Edit" opening S3 =
@@ -306,17 +263,7 @@ TEST_F(MenuEndToEnd, KeysOpenTheTreeAndEnterDeliversOneMessageThenEverythingClos
 	// The open tree against its golden: the bar, S1 and S2.
 	const int32 left = 100, top = 50, width = 200, height = 110;
 	const std::vector<y_rgb_color> actual = engine_test::ScreenPixels(left, top, width, height);
-	const std::string golden =
-		std::string(YOLXX_TEST_SOURCE_DIR) + "/controls/golden/menu-open-tree.png";
-	if (getenv("YOLXX_WRITE_GOLDEN") != NULL) {
-		ASSERT_TRUE(WritePng(golden, actual, width, height));
-	}
-	std::vector<y_rgb_color> expected;
-	int w = 0, h = 0;
-	ASSERT_TRUE(ReadPng(golden, &expected, &w, &h)) << golden;
-	ASSERT_EQ(w, width);
-	ASSERT_EQ(h, height);
-	EXPECT_TRUE(engine_test::SamePixels(actual, expected, width, height, "menu-open-tree"));
+	EXPECT_TRUE(control_test::PixelsMatchGolden(actual, width, height, "menu-open-tree"));
 	// Probes from the geometry: the selected items' backgrounds.
 	auto probe = [&](YMenu *menu, int32 index) {
 		fWindow->Lock();
@@ -327,16 +274,16 @@ TEST_F(MenuEndToEnd, KeysOpenTheTreeAndEnterDeliversOneMessageThenEverythingClos
 	};
 	const y_rgb_color selected = y_ui_color(Y_MENU_SELECTED_BACKGROUND_COLOR);
 	const y_rgb_color plain = y_ui_color(Y_MENU_BACKGROUND_COLOR);
-	EXPECT_TRUE(SameRgb(probe(fS1, 1), selected));
-	EXPECT_TRUE(SameRgb(probe(fS2, 0), selected));
-	EXPECT_TRUE(SameRgb(probe(fS1, 0), plain));
-	EXPECT_TRUE(SameRgb(probe(fBar, 0), selected));
+	EXPECT_TRUE(SameColor(probe(fS1, 1), selected));
+	EXPECT_TRUE(SameColor(probe(fS2, 0), selected));
+	EXPECT_TRUE(SameColor(probe(fS1, 0), plain));
+	EXPECT_TRUE(SameColor(probe(fBar, 0), selected));
 
 	const int64 before = y_real_time_clock_usecs();
 	Key(kEnterKey);
 	ExpectClosed();
 	ExpectBarIdle();
-	ASSERT_TRUE(fKeeper->fReceived.WaitFor(1));
+	ASSERT_TRUE(fKeeper->WaitForTotal(1));
 	ASSERT_TRUE(Idle());
 	ASSERT_EQ(fKeeper->Messages().size(), 1u);
 	const YMessage sent = fKeeper->Messages()[0];
@@ -362,7 +309,7 @@ TEST_F(MenuEndToEnd, HoveringRecentOpensItAndAClickOnAnItemChoosesIt)
 	ClickOn(fS2, 0);
 	ExpectClosed();
 	ExpectBarIdle();
-	ASSERT_TRUE(fKeeper->fReceived.WaitFor(1));
+	ASSERT_TRUE(fKeeper->WaitForTotal(1));
 	EXPECT_THAT(fKeeper->Whats(), ElementsAre(Code("rcnt")));
 }
 
@@ -379,7 +326,7 @@ TEST_F(MenuEndToEnd, AClickOutsideEveryMenuClosesTheWholeTree)
 	ASSERT_TRUE(Idle());
 	ExpectClosed();
 	ExpectBarIdle();
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 }
 
 TEST_F(MenuEndToEnd, DeactivatingTheWindowClosesTheWholeTree)
@@ -452,7 +399,7 @@ TEST_F(MenuEndToEnd, EscInTheInnerSubmenuClosesOnlyItAndLeftMovesTheBarRound)
 	Key(kEscKey);
 	Key(kEscKey);
 	ExpectClosed();
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 }
 
 TEST_F(MenuEndToEnd, AReleaseOnAnotherItemThanThePressedOneChoosesNothing)
@@ -466,7 +413,7 @@ TEST_F(MenuEndToEnd, AReleaseOnAnotherItemThanThePressedOneChoosesNothing)
 	kit::MouseMove(quit);
 	kit::MouseUp(quit);
 	ASSERT_TRUE(Idle());
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 	EXPECT_NE(WindowOf(fS1), nullptr);
 }
 
@@ -487,7 +434,7 @@ TEST_F(MenuEndToEnd, AnItemDeletedBeforeItsDeliveryReachesTheTopSendsNothing)
 	ExpectClosed();
 	ExpectBarIdle();
 	EXPECT_TRUE(deleted.load());
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 }
 
 // A three-level tree opened by a click and keys and closed in turn by a click outside, by
@@ -559,9 +506,9 @@ TEST_F(MenuEndToEnd, AThreeLevelTreeOpenedAndClosedRepeatedlyLeavesNothingBehind
 	EXPECT_TRUE(pings.WaitFor(posted.load()));
 	ExpectClosed();
 	ExpectBarIdle();
-	EXPECT_TRUE(fKeeper->fReceived.WaitFor(chosen));
+	EXPECT_TRUE(fKeeper->WaitForTotal(chosen));
 	ASSERT_TRUE(Idle());
-	EXPECT_EQ(fKeeper->fReceived.Value(), chosen);
+	EXPECT_EQ(fKeeper->Total(), chosen);
 	for (const YMessage &m : fKeeper->Messages())
 		EXPECT_EQ(m.what, Code("deep"));
 	EXPECT_TRUE(test_wait::WaitUntil([&] {

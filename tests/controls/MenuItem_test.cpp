@@ -247,7 +247,7 @@ TEST(MenuItemInvoke, AddsWhenSourceAndIndexToACopy)
 	ASSERT_EQ(menu.SetTargetForItems(keeper), Y_OK);
 	const int64 before = y_real_time_clock_usecs();
 	ASSERT_EQ(item->Invoke(), Y_OK);
-	ASSERT_TRUE(keeper->fReceived.WaitFor(1));
+	ASSERT_TRUE(keeper->WaitForTotal(1));
 	const YMessage sent = keeper->Messages()[0];
 	EXPECT_EQ(sent.what, Code("one "));
 	int64 when = 0;

@@ -20,6 +20,7 @@
 
 #include "app/MessagingTestUtil.h"
 #include "common/Wait.h"
+#include "controls/ControlTestUtil.h"
 #include "interface/EventTestUtil.h"
 
 class YMenuInspector {
@@ -44,24 +45,19 @@ namespace menu_test {
 
 using messaging_test::Code;
 using messaging_test::Counter;
+using control_test::ColorText;
+using control_test::SameColor;
 
 // A running looper that keeps a copy of every message it is sent.
-class Keeper : public YLooper {
+class Keeper : public control_test::KeeperLooper {
 public:
-	Keeper() : YLooper("keeper") { Run(); }
+	Keeper() { Run(); }
 
-	void MessageReceived(YMessage *message) override
+	int64 Total() { return (int64)Messages().size(); }
+	// True once at least count messages came.
+	bool WaitForTotal(int64 count)
 	{
-		{
-			std::lock_guard<std::mutex> guard(fLock);
-			fMessages.push_back(*message);
-		}
-		fReceived.Add();
-	}
-	std::vector<YMessage> Messages()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fMessages;
+		return test_wait::WaitUntil([&] { return Total() >= count; });
 	}
 	std::vector<uint32> Whats()
 	{
@@ -70,22 +66,11 @@ public:
 			whats.push_back(m.what);
 		return whats;
 	}
-	void Clear()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		fMessages.clear();
-	}
 	void Stop()
 	{
 		Lock();
 		Quit();
 	}
-
-	Counter fReceived;
-
-private:
-	std::mutex fLock;
-	std::vector<YMessage> fMessages;
 };
 
 inline bool

@@ -109,11 +109,11 @@ TEST_F(Tracking, TheKeyTableSkipsSeparatorsAndDisabledItemsAndWrapsOnlyWhereItSh
 	};
 	for (const auto &step : steps)
 		EXPECT_EQ(KeyThenSelected(menu, step.key), step.selected) << (int)step.key;
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 
 	// Enter chooses the selected item: its message with the stamps reaches the target.
 	EXPECT_EQ(KeyThenSelected(menu, kEnter), 5);
-	ASSERT_TRUE(fKeeper->fReceived.WaitFor(1));
+	ASSERT_TRUE(fKeeper->WaitForTotal(1));
 	int32 index = -1;
 	EXPECT_EQ(fKeeper->Messages()[0].what, Code("d   "));
 	EXPECT_TRUE(fKeeper->Messages()[0].FindInt32("index", &index));
@@ -183,18 +183,18 @@ TEST_F(Tracking, AReleaseChoosesOnlyTheItemPressedAndSelected)
 	PostMouse(fWindow, Y_MOUSE_MOVED, inB);
 	PostMouse(fWindow, Y_MOUSE_UP, inB);
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 	// A secondary press is ignored.
 	PostMouse(fWindow, Y_MOUSE_DOWN, inA, Y_SECONDARY_MOUSE_BUTTON);
 	PostMouse(fWindow, Y_MOUSE_UP, inA);
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 	// Pressed on a, away and back: a is chosen.
 	PostMouse(fWindow, Y_MOUSE_DOWN, inA);
 	PostMouse(fWindow, Y_MOUSE_MOVED, inB);
 	PostMouse(fWindow, Y_MOUSE_MOVED, inA);
 	PostMouse(fWindow, Y_MOUSE_UP, inA);
-	ASSERT_TRUE(fKeeper->fReceived.WaitFor(1));
+	ASSERT_TRUE(fKeeper->WaitForTotal(1));
 	EXPECT_THAT(fKeeper->Whats(), ElementsAre(Code("a   ")));
 }
 
@@ -222,7 +222,7 @@ TEST_F(Tracking, AnItemAddedInFrontOfThePressedOneDoesNotTurnTheReleaseIntoAnoth
 	fWindow->Unlock();
 	PostMouse(fWindow, Y_MOUSE_UP, inA);
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
-	EXPECT_EQ(fKeeper->fReceived.Value(), 0);
+	EXPECT_EQ(fKeeper->Total(), 0);
 }
 
 // A bar with "File" opening {"Open", "Recent" opening {"a.txt"}} and a disabled "Gone" opening
@@ -376,7 +376,7 @@ TEST_F(BarTracking, HoveringAnItemWithASubmenuOpensItAtOnceAndTellsTheSuperitems
 	PostMouse(WindowOf(fFile), Y_MOUSE_MOVED, Centre(fFile, 1));
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
 	ASSERT_NE(WindowOf(fRecent), nullptr);
-	ASSERT_TRUE(fKeeper->fReceived.WaitFor(1));
+	ASSERT_TRUE(fKeeper->WaitForTotal(1));
 	const YMessage opened = fKeeper->Messages()[0];
 	EXPECT_EQ(opened.what, Code("rcnS"));
 	void *source = NULL;
