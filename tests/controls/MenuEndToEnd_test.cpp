@@ -394,6 +394,14 @@ TEST_F(MenuEndToEnd, EscInTheInnerSubmenuClosesOnlyItAndLeftMovesTheBarRound)
 	ASSERT_NE(fS3->Window(), nullptr);
 	EXPECT_EQ(fS3->CurrentSelection(), fS3->ItemAt(0));
 	fWindow->Unlock();
+	// Right on an item without submenu is relayed too: the bar moves on, wrapping to "File".
+	Key(kRightKey);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fBar->CurrentSelection(), fBar->ItemAt(0));
+	EXPECT_EQ(fS3->Window(), nullptr);
+	ASSERT_NE(fS1->Window(), nullptr);
+	EXPECT_EQ(fS1->CurrentSelection(), fS1->ItemAt(0));
+	fWindow->Unlock();
 	// Up in a column submenu of a bar goes round its own items; Esc twice closes everything.
 	Key(kUpKey);
 	Key(kEscKey);

@@ -225,8 +225,8 @@ TEST_F(Tracking, AnItemAddedInFrontOfThePressedOneDoesNotTurnTheReleaseIntoAnoth
 	EXPECT_EQ(fKeeper->Total(), 0);
 }
 
-// A bar with "File" opening {"Open", "Recent" opening {"a.txt"}} and a disabled "Gone" opening
-// {"x"}.
+// A bar with "File" opening {"Open", "Recent" opening {"a.txt"}, "Plain" without message} and a
+// disabled "Gone" opening {"x"}.
 class BarTracking : public Tracking {
 protected:
 	void SetUp() override
@@ -238,6 +238,7 @@ protected:
 		fRecent->AddItem(Item("a.txt", Code("rcnt")));
 		fFile->AddItem(Item("Open", Code("open")));
 		fFile->AddItem(fRecent);
+		fFile->AddItem(new YMenuItem("Plain", NULL));
 		fGone = new YMenu("Gone");
 		fGone->AddItem(Item("x", Code("x   ")));
 		fBar->AddItem(fFile);
@@ -399,13 +400,32 @@ TEST_F(BarTracking, ASubmenuWindowDeletedWithoutBeingAskedLeavesItsMenuToTheSupe
 	w1->Quit();	// proxied, not dispatching: deleted at once, without QuitRequested
 	EXPECT_EQ(fFile->Window(), nullptr);
 	EXPECT_EQ(fBar->SubmenuAt(0), fFile);
-	EXPECT_EQ(fFile->CountItems(), 2);
+	EXPECT_EQ(fFile->CountItems(), 3);
 	fBar->SelectItem(NULL);
 	fWindow->Unlock();
 	// The menu opens again in a new window.
 	Click(fWindow, Centre(fBar, 0));
 	ASSERT_TRUE(WaitForTreeIdle(fWindow));
 	EXPECT_NE(WindowOf(fFile), nullptr);
+}
+
+TEST_F(BarTracking, ChoosingAnItemWithoutAMessageClosesTheTreeAndSendsNothing)
+{
+	Click(fWindow, Centre(fBar, 0));
+	ASSERT_TRUE(WaitForTreeIdle(fWindow));
+	YSubmenuWindow *w1 = WindowOf(fFile);
+	ASSERT_NE(w1, nullptr);
+	const std::string name = recording::EngineWindow(w1)->Name();
+	const size_t mark = TheLog().Mark();
+	Click(w1, Centre(fFile, 2));
+	ASSERT_TRUE(WaitForTreeIdle(fWindow));
+	EXPECT_TRUE(TheLog().WaitFor(name + ".~", mark));
+	EXPECT_EQ(WindowOf(fFile), nullptr);
+	fWindow->Lock();
+	EXPECT_EQ(fBar->CurrentSelection(), nullptr);
+	EXPECT_FALSE(fBar->IsFocus());
+	fWindow->Unlock();
+	EXPECT_EQ(fKeeper->Total(), 0);
 }
 
 }	// namespace
