@@ -118,7 +118,8 @@ TEST(MenuLayout, AMatrixMenuKeepsEachItemsOwnFrameAndIsAtLeastItsMargins)
 	YMenu matrix("matrix", 4, 4);
 	EXPECT_EQ(Text(matrix.Frame()), "(0,0,10,10)");
 	YMenuItem *item = new YMenuItem("a", NULL);
-	EXPECT_FALSE(matrix.AddItem(new YMenuItem("row form", NULL)));
+	YMenuItem rowForm("row form", NULL);
+	EXPECT_FALSE(matrix.AddItem(&rowForm));
 	EXPECT_FALSE(matrix.AddSeparatorItem());
 	EXPECT_FALSE(matrix.AddItem(item, YRect(5, 5, 4, 4)));
 	ASSERT_TRUE(matrix.AddItem(item, YRect(5, 5, 20, 9)));
