@@ -248,7 +248,9 @@ TEST_F(Proxied, AProxiedLooperDeletedHandsItsClientsToItsOwnProxy)
 	client->Unlock();
 	proxy->Unlock();
 	ASSERT_TRUE(WaitUntil([&] { return clientDeleted.load() == 1 && innerDeleted.load() == 1; }));
+	ASSERT_TRUE(proxy->Lock());
 	EXPECT_TRUE(YLooperInspector::Clients(proxy).IsEmpty());
+	proxy->Unlock();
 }
 
 TEST_F(Proxied, AHandedOverClientKeepsBeingServedByTheProxysThread)
