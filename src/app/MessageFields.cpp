@@ -157,6 +157,23 @@ Aligned(size_t size)
 	return (size + kAlign - 1) / kAlign * kAlign;
 }
 
+// The arena starts with its own size, so what lies in it can be told apart.
+struct ArenaHeader {
+	size_t size;
+};
+
+inline size_t
+ArenaHeaderSize()
+{
+	return Aligned(sizeof(ArenaHeader));
+}
+
+inline size_t
+ArenaBytes(const void *arena)
+{
+	return static_cast<const ArenaHeader *>(arena)->size;
+}
+
 // Where the first item's bytes start in a field's block.
 size_t
 InlineOffset(uint32 nameLength)
@@ -232,13 +249,37 @@ MakeStoredItem(const NewItem &item, void *inlineBytes, Item *stored)
 
 namespace yol_message {
 
-bool
-BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique)
+uint32
+IndexSlotsFor(int32 count)
 {
 	// A quarter full when built, so growing stays rare; at most half full before the next.
 	uint32 slots = 16;
 	while (slots < (uint32)count * 4 && slots < 0x80000000u)
 		slots <<= 1;
+	return slots;
+}
+
+bool
+InArena(const void *arena, const void *p)
+{
+	if (arena == NULL)
+		return false;
+	const uint8 *start = static_cast<const uint8 *>(arena);
+	const uint8 *at = static_cast<const uint8 *>(p);
+	return at >= start && at < start + ArenaBytes(arena);
+}
+
+void
+FreeIndex(uint32 *index, const void *arena)
+{
+	if (!InArena(arena, index))
+		yol_free(index);
+}
+
+bool
+BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique)
+{
+	const uint32 slots = IndexSlotsFor(count);
 	uint32 *table = static_cast<uint32 *>(yol_malloc(sizeof(uint32) * (size_t)slots));
 	if (table == NULL)
 		return false;
@@ -293,8 +334,8 @@ ArenaPlan::AddBytes(uint32 size)
 size_t
 ArenaPlan::Size() const
 {
-	const uint64 size = Aligned(sizeof(Field *) * (uint64)fields)
-		+ Aligned(sizeof(Item) * runItems) + bytes;
+	const uint64 size = ArenaHeaderSize() + Aligned(sizeof(Field *) * (uint64)fields)
+		+ Aligned(sizeof(Item) * runItems) + Aligned(sizeof(uint32) * (uint64)indexSlots) + bytes;
 	if (fields < 0 || runItems > UINT32_MAX || size > (uint64)SIZE_MAX / 2)
 		return 0;
 	return (size_t)size;
@@ -315,13 +356,29 @@ ArenaBuilder::Start(const ArenaPlan &plan)
 	if (fArena == NULL)
 		return false;
 	fSize = size;
+	reinterpret_cast<ArenaHeader *>(fArena)->size = size;
 	fPlannedFields = plan.fields;
-	fFields = reinterpret_cast<Field **>(fArena);
-	fRunItems = reinterpret_cast<Item *>(fArena + Aligned(sizeof(Field *) * (size_t)plan.fields));
+	fUsed = ArenaHeaderSize();
+	fFields = reinterpret_cast<Field **>(fArena + fUsed);
+	fUsed += Aligned(sizeof(Field *) * (size_t)plan.fields);
+	fRunItems = reinterpret_cast<Item *>(fArena + fUsed);
 	fRunItemsEnd = fRunItems + plan.runItems;
-	fUsed = Aligned(sizeof(Field *) * (size_t)plan.fields)
-		+ Aligned(sizeof(Item) * (size_t)plan.runItems);
+	fUsed += Aligned(sizeof(Item) * (size_t)plan.runItems);
+	if (plan.indexSlots > 0) {
+		fIndex = reinterpret_cast<uint32 *>(fArena + fUsed);
+		fIndexMask = plan.indexSlots - 1;
+		memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
+		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
+	}
 	return true;
+}
+
+bool
+ArenaBuilder::IndexLast()
+{
+	if (fIndex == NULL || fFieldCount == 0)
+		return false;
+	return IndexPosition(fFields, fIndex, fIndexMask, fFieldCount - 1);
 }
 
 uint8 *
@@ -411,6 +468,7 @@ ArenaBuilder::Release()
 	void *arena = fArena;
 	fArena = NULL;
 	fFields = NULL;
+	fIndex = NULL;
 	return arena;
 }
 
@@ -478,7 +536,7 @@ YMessage::FindItem(const char *name, uint32 type, int32 index) const
 void
 YMessage::RebuildIndex()
 {
-	yol_free(fIndex);
+	FreeIndex(fIndex, fArena);
 	fIndex = NULL;
 	fIndexMask = 0;
 	if (fFieldCount <= kLinearFields)
@@ -637,7 +695,7 @@ YMessage::MakeEmpty()
 		FreeField(fFields[i]);
 	if (!fFieldsInArena)
 		yol_free(fFields);
-	yol_free(fIndex);
+	FreeIndex(fIndex, fArena);
 	yol_free(fArena);
 	fArena = NULL;
 	fFieldsInArena = false;
@@ -714,6 +772,10 @@ bool
 YMessage::CopyFieldsWhole(const YMessage &other)
 {
 	ArenaPlan plan;
+	if (other.fIndex != NULL)
+		plan.indexSlots = other.fIndexMask + 1;
+	else if (other.fFieldCount > kLinearFields)
+		plan.indexSlots = IndexSlotsFor(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
 		plan.AddField(field->nameLength);
@@ -738,23 +800,15 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 	if (!builder.Filled())
 		return false;
 	// The same names at the same positions: the other's index serves as it is.
-	uint32 *index = NULL;
-	uint32 mask = 0;
 	if (other.fIndex != NULL) {
-		const size_t bytes = sizeof(uint32) * ((size_t)other.fIndexMask + 1);
-		index = static_cast<uint32 *>(yol_malloc(bytes));
-		if (index != NULL) {
-			memcpy(index, other.fIndex, bytes);
-			mask = other.fIndexMask;
-		}
-	} else if (other.fFieldCount > kLinearFields) {
-		bool unique;
-		if (!BuildIndex(builder.Fields(), builder.FieldCount(), &index, &mask, &unique)) {
-			index = NULL;
-			mask = 0;
+		memcpy(builder.Index(), other.fIndex, sizeof(uint32) * (size_t)plan.indexSlots);
+	} else if (plan.indexSlots > 0) {
+		for (int32 i = 0; i < builder.FieldCount(); i++) {
+			if (!IndexPosition(builder.Fields(), builder.Index(), builder.IndexMask(), i))
+				return false;
 		}
 	}
-	AdoptArena(builder, index, mask);
+	AdoptArena(builder, builder.Index(), builder.IndexMask());
 	return true;
 }
 

@@ -190,6 +190,7 @@ struct ArenaPlan {
 	int32 fields = 0;
 	uint64 runItems = 0;	// items of fields of more than one item
 	uint64 bytes = 0;		// field blocks and item bytes
+	uint32 indexSlots = 0;	// of a name index in the arena too (a power of two), or 0
 
 	void AddField(uint32 nameLength);
 	// An item of the field planned last, position its place in the field.
@@ -199,6 +200,13 @@ struct ArenaPlan {
 	// The arena's size, or 0 when it cannot be that large.
 	size_t Size() const;
 };
+
+// Whether p lies in the arena (which may be NULL).
+bool InArena(const void *arena, const void *p);
+// Frees an index unless it lies in the arena.
+void FreeIndex(uint32 *index, const void *arena);
+// The slots an index of count fields starts with.
+uint32 IndexSlotsFor(int32 count);
 
 // An open-addressing table of the positions (+ 1) of the fields, at most half full: *index and
 // *mask, or false when memory runs out. *unique tells whether no two fields share a name.
@@ -220,6 +228,9 @@ public:
 	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 		const NewItem &first);
 	void AddItem(Field *field, const NewItem &item);
+	// Enters the field added last into the planned index; false when a field of its name is
+	// there already.
+	bool IndexLast();
 	// Room for bytes planned with AddBytes, or NULL.
 	uint8 *TakeBytes(uint32 size);
 
@@ -228,6 +239,8 @@ public:
 	// False when the fields did not come as planned.
 	bool Filled() const { return !fOverflow && fFieldCount == fPlannedFields; }
 	Field **Fields() const { return fFields; }
+	uint32 *Index() const { return fIndex; }
+	uint32 IndexMask() const { return fIndexMask; }
 	// Gives the arena away; the builder is empty afterwards.
 	void *Release();
 
@@ -242,6 +255,8 @@ private:
 	int32 fPlannedFields = 0;
 	Item *fRunItems = NULL;	// the next free item of the item arrays
 	Item *fRunItemsEnd = NULL;
+	uint32 *fIndex = NULL;
+	uint32 fIndexMask = 0;
 	size_t fUsed = 0;
 	bool fOverflow = false;
 	uint64 fFlatSize = kHeaderSize;

@@ -170,6 +170,31 @@ NextRecord(FlatReader &reader, Record *record)
 	return !HasZeroByte(record->name, record->nameLength);
 }
 
+// The record at p, already checked by NextRecord and ReadFlatItem; gives the next one.
+inline const uint8 *
+CheckedRecord(const uint8 *p, Record *record, NewItem *item)
+{
+	record->nameLength = yol_message::Read32(p);
+	record->name = p + 4;
+	p += 4 + record->nameLength;
+	record->type = yol_message::Read32(p);
+	record->copied = p[4] != 0;
+	record->length = yol_message::Read32(p + 5);
+	record->data = p + 9;
+	item->block = NULL;
+	item->copy = record->copied;
+	if (record->copied) {
+		item->bytes = record->data;
+		item->size = record->length;
+	} else {
+		const uint64 value = record->length == 4 ? yol_message::Read32(record->data)
+			: yol_message::Read64(record->data);
+		item->bytes = reinterpret_cast<const void *>((uintptr_t)value);
+		item->size = sizeof(void *);
+	}
+	return p + 9 + record->length;
+}
+
 inline bool
 SameName(const Record &a, const Record &b)
 {
@@ -286,18 +311,19 @@ YMessage::Unflatten(const char *data, uint32 size)
 		plan.AddBytes(consumed);
 
 	// Then the fields are built in one block, aside, so a refusal leaves this message as it was.
+	// The records are known whole now; the index, in the block too, finds repeated names.
+	if (plan.fields > kLinearFields)
+		plan.indexSlots = IndexSlotsFor(plan.fields);
 	ArenaBuilder builder;
 	if (plan.fields > 0 && !builder.Start(plan))
 		return false;
-	reader = FlatReader(records, length);
+	const uint8 *p = records;
 	Field *field = NULL;
-	for (uint64 i = 0; i < count; i++) {
+	bool unique = true;
+	for (uint64 i = 0; i < count && unique; i++) {
 		Record record;
 		NewItem item;
-		if (!NextRecord(reader, &record)
-			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
-				fromThisTeam, &item))
-			return false;
+		p = CheckedRecord(p, &record, &item);
 		if (field != NULL && SameName(record, previous) && record.type == field->type) {
 			builder.AddItem(field, item);
 		} else {
@@ -305,35 +331,28 @@ YMessage::Unflatten(const char *data, uint32 size)
 				HashName(NameOf(record), record.nameLength), record.type, item);
 			if (field == NULL)
 				return false;
+			if (plan.indexSlots > 0)
+				unique = builder.IndexLast();
 		}
 		previous = record;
 	}
-	uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
-	if (plan.fields > 0 && !builder.Filled())
-		return false;
-	if (kept != NULL)
-		memcpy(kept, records, consumed);
-
 	// A name that comes back after another one adds to its first field (or is refused for
 	// another type): such forms are read item by item.
-	uint32 *index = NULL;
-	uint32 mask = 0;
-	bool unique;
-	if (builder.FieldCount() > kLinearFields) {
-		if (!BuildIndex(builder.Fields(), builder.FieldCount(), &index, &mask, &unique))
-			return false;
-	} else {
+	if (unique && plan.indexSlots == 0)
 		unique = NamesUnique(builder.Fields(), builder.FieldCount());
-	}
 	if (unique) {
+		uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
+		if (plan.fields > 0 && !builder.Filled())
+			return false;
+		if (kept != NULL)
+			memcpy(kept, records, consumed);
 		const bool keep = kept != NULL && builder.FlatSize() == (uint64)kHeaderSize + consumed;
-		AdoptArena(builder, index, mask);
+		AdoptArena(builder, builder.Index(), builder.IndexMask());
 		if (keep) {
 			fFlatItems.store(count, std::memory_order_relaxed);
 			fFlatRecords.store(kept, std::memory_order_release);
 		}
 	} else {
-		yol_free(index);
 		YMessage read;
 		if (!read.ReadFieldsOneByOne(records, length, count, fromThisTeam))
 			return false;
