@@ -180,9 +180,6 @@ RecordSize(uint32 nameLength, const Item &item)
 // their size, strings their NUL, messengers their exact form; no data always may; nothing
 // beyond kMaxItemSize.
 bool CopyAllowed(uint32 type, const void *data, uint32 size);
-// The item of one flat record's data, or false when the record is refused (MessageFlatten.cpp).
-bool ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromThisTeam,
-	NewItem *item);
 
 // The room a set of whole fields takes in an arena: counted first, then filled in the same
 // order by an ArenaBuilder.
@@ -267,3 +264,5 @@ bool MakeCopiedItem(const void *data, uint32 size, Item *item);
 void FreeItem(Item &item);
 
 }	// namespace yol_message
+
+#include "app/MessageArena.h"

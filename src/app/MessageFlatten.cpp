@@ -170,6 +170,29 @@ NextRecord(FlatReader &reader, Record *record)
 	return !HasZeroByte(record->name, record->nameLength);
 }
 
+// The item of one flat record's data, or false when the record is refused.
+inline bool
+ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length,
+	bool fromThisTeam, NewItem *item)
+{
+	item->block = NULL;
+	item->copy = copied;
+	if (copied) {
+		item->bytes = data;
+		item->size = length;
+		return CopyAllowed(type, data, length);
+	}
+	// A kept pointer means something only in the process that wrote it.
+	if (!fromThisTeam || (length != 4 && length != 8) || ReadThroughType(type))
+		return false;
+	const uint64 value = length == 4 ? Read32(data) : Read64(data);
+	if (value == 0 || value > UINTPTR_MAX)
+		return false;
+	item->bytes = reinterpret_cast<const void *>((uintptr_t)value);
+	item->size = sizeof(void *);
+	return true;
+}
+
 // The record at p, already checked by NextRecord and ReadFlatItem; gives the next one.
 inline const uint8 *
 CheckedRecord(const uint8 *p, Record *record, NewItem *item)
@@ -209,27 +232,6 @@ NameOf(const Record &record)
 
 }	// namespace
 
-bool
-yol_message::ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length,
-	bool fromThisTeam, NewItem *item)
-{
-	item->block = NULL;
-	item->copy = copied;
-	if (copied) {
-		item->bytes = data;
-		item->size = length;
-		return CopyAllowed(type, data, length);
-	}
-	// A kept pointer means something only in the process that wrote it.
-	if (!fromThisTeam || (length != 4 && length != 8) || ReadThroughType(type))
-		return false;
-	const uint64 value = length == 4 ? Read32(data) : Read64(data);
-	if (value == 0 || value > UINTPTR_MAX)
-		return false;
-	item->bytes = reinterpret_cast<const void *>((uintptr_t)value);
-	item->size = sizeof(void *);
-	return true;
-}
 
 bool
 YMessage::ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count,
