@@ -185,22 +185,6 @@ BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool
 	return true;
 }
 
-bool
-NamesUnique(Field *const *fields, int32 count)
-{
-	for (int32 i = 1; i < count; i++) {
-		const Field *field = fields[i];
-		for (int32 k = 0; k < i; k++) {
-			if (SameName(fields[k], field->name, field->nameLength, field->hash))
-				return false;
-		}
-	}
-	return true;
-}
-
-
-
-
 size_t
 ArenaPlan::Size() const
 {
@@ -222,9 +206,17 @@ ArenaBuilder::Start(const ArenaPlan &plan)
 	const size_t size = plan.Size();
 	if (size == 0)
 		return false;
-	fArena = static_cast<uint8 *>(yol_malloc(size));
-	if (fArena == NULL)
+	void *arena = yol_malloc(size);
+	if (arena == NULL)
 		return false;
+	StartIn(arena, size, plan);
+	return true;
+}
+
+void
+ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan)
+{
+	fArena = static_cast<uint8 *>(arena);
 	fSize = size;
 	reinterpret_cast<ArenaHeader *>(fArena)->size = size;
 	fPlannedFields = plan.fields;
@@ -240,7 +232,6 @@ ArenaBuilder::Start(const ArenaPlan &plan)
 		memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
 		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
 	}
-	return true;
 }
 
 
@@ -478,6 +469,9 @@ YMessage::MakeEmpty()
 {
 	const bool whole = fWholeInArena;
 	FieldsChanged();
+	// Messages are mostly emptied before they hold anything (copies, reads, destruction).
+	if (fFields == NULL && fIndex == NULL && fArena == NULL)
+		return;
 	for (int32 i = 0; !whole && i < fFieldCount; i++)
 		FreeField(fFields[i]);
 	if (!fFieldsInArena)

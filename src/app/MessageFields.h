@@ -208,8 +208,6 @@ uint32 IndexSlotsFor(int32 count);
 // An open-addressing table of the positions (+ 1) of the fields, at most half full: *index and
 // *mask, or false when memory runs out. *unique tells whether no two fields share a name.
 bool BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique);
-// Whether no two of a few fields share a name.
-bool NamesUnique(Field *const *fields, int32 count);
 
 // Fills an arena planned by an ArenaPlan with fields and their items, in the planned order.
 class ArenaBuilder {
@@ -221,6 +219,8 @@ public:
 
 	// False when the arena cannot be allocated.
 	bool Start(const ArenaPlan &plan);
+	// Builds in a block of size bytes from yol_malloc, planned with plan or larger.
+	void StartIn(void *arena, size_t size, const ArenaPlan &plan);
 	// The field block with its first item; every item's bytes are copied into the arena.
 	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 		const NewItem &first);

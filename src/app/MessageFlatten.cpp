@@ -285,6 +285,8 @@ YMessage::Unflatten(const char *data, uint32 size)
 	Record previous = {};
 	int32 position = 0;
 	bool asWritten = true;
+	// The first record of every name, while they are few enough to compare with each other.
+	Record heads[kLinearFields];
 	for (uint64 i = 0; i < count; i++) {
 		Record record;
 		NewItem item;
@@ -299,6 +301,8 @@ YMessage::Unflatten(const char *data, uint32 size)
 				return false;
 			position++;
 		} else {
+			if (plan.fields < kLinearFields)
+				heads[plan.fields] = record;
 			plan.AddField(record.nameLength);
 			position = 0;
 		}
@@ -312,16 +316,39 @@ YMessage::Unflatten(const char *data, uint32 size)
 	if (asWritten)
 		plan.AddBytes(consumed);
 
-	// Then the fields are built in one block, aside, so a refusal leaves this message as it was.
-	// The records are known whole now; the index, in the block too, finds repeated names.
-	if (plan.fields > kLinearFields)
+	// A name that comes back after another one adds to its first field (or is refused for
+	// another type): such forms are read item by item. The names of a few fields are compared
+	// now, those of more through the index as it is built.
+	bool unique = true;
+	if (plan.fields > kLinearFields) {
 		plan.indexSlots = IndexSlotsFor(plan.fields);
+	} else {
+		for (int32 i = 1; i < plan.fields && unique; i++) {
+			for (int32 k = 0; k < i && unique; k++)
+				unique = !SameName(heads[i], heads[k]);
+		}
+	}
+
+	// Then the fields are built in one block, aside, so a refusal leaves this message as it was;
+	// a message read again and again builds in its own block when nothing can fail any more.
 	ArenaBuilder builder;
-	if (plan.fields > 0 && !builder.Start(plan))
-		return false;
+	if (unique && plan.fields > 0) {
+		// Only a block that holds every field whole, fits the plan and is not much larger.
+		const size_t needed = plan.Size();
+		const size_t held = fWholeInArena && fArena != NULL ? ArenaBytes(fArena) : 0;
+		if (plan.indexSlots == 0 && needed > 0 && held >= needed && held / 4 <= needed) {
+			void *arena = fArena;
+			if (InArena(arena, fIndex))
+				fIndex = NULL;
+			fArena = NULL;
+			MakeEmpty();
+			builder.StartIn(arena, held, plan);
+		} else if (!builder.Start(plan)) {
+			return false;
+		}
+	}
 	const uint8 *p = records;
 	Field *field = NULL;
-	bool unique = true;
 	for (uint64 i = 0; i < count && unique; i++) {
 		Record record;
 		NewItem item;
@@ -338,10 +365,6 @@ YMessage::Unflatten(const char *data, uint32 size)
 		}
 		previous = record;
 	}
-	// A name that comes back after another one adds to its first field (or is refused for
-	// another type): such forms are read item by item.
-	if (unique && plan.indexSlots == 0)
-		unique = NamesUnique(builder.Fields(), builder.FieldCount());
 	if (unique) {
 		uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
 		if (plan.fields > 0 && !builder.Filled())

@@ -267,4 +267,55 @@ TEST(MessageArena, ACopyLosesNothingWhenItsBlockCannotBeAllocated)
 	}
 }
 
+TEST(MessageArena, AMessageReadAgainAndAgainHoldsEachFormWhole)
+{
+	int pointee[3] = {};
+	std::vector<std::string> forms;
+	for (int count : {1, 5, 2, 7, 30, 3, 3, 0, 6})
+		forms.push_back(FlatBytes(Mixed(count, pointee)));
+	YMessage small;
+	small.AddString("field 0", "a longer string than the first form holds there");
+	forms.push_back(FlatBytes(small));
+	YMessage m;
+	for (int round = 0; round < 2; round++) {
+		for (size_t f = 0; f < forms.size(); f++) {
+			SCOPED_TRACE(testing::Message() << "round " << round << ", form " << f);
+			const std::string &bytes = forms[f];
+			ASSERT_TRUE(m.Unflatten(bytes.data(), (uint32)bytes.size()));
+			EXPECT_EQ(FlatBytes(m), bytes);
+			YMessage model;
+			ASSERT_TRUE(model.Unflatten(bytes.data(), (uint32)bytes.size()));
+			EXPECT_EQ(ReadBack(m, 30), ReadBack(model, 30));
+			// Changed in between on the second round: the next form is read beside it.
+			if (round == 1) {
+				EXPECT_TRUE(m.AddInt32("changed", 1));
+			}
+		}
+	}
+	// A refused form leaves the message read last as it was: a name back under another type,
+	// and one back under its type that joins its first field.
+	ASSERT_TRUE(m.Unflatten(forms[1].data(), (uint32)forms[1].size()));
+	const std::string before = FlatBytes(m);
+	message_test::FlatBuilder::Header header;
+	const std::string bad = message_test::FlatBuilder()
+		.Record("a", Y_INT32_TYPE, 1, message_test::Int32Bytes(1))
+		.Record("b", Y_INT32_TYPE, 1, message_test::Int32Bytes(2))
+		.Record("a", Y_STRING_TYPE, 1, std::string("x\0", 2)).Build(header);
+	EXPECT_FALSE(m.Unflatten(bad.data(), (uint32)bad.size()));
+	EXPECT_EQ(FlatBytes(m), before);
+	const std::string joined = message_test::FlatBuilder()
+		.Record("a", Y_INT32_TYPE, 1, message_test::Int32Bytes(1))
+		.Record("b", Y_INT32_TYPE, 1, message_test::Int32Bytes(2))
+		.Record("a", Y_INT32_TYPE, 1, message_test::Int32Bytes(3)).Build(header);
+	ASSERT_TRUE(m.Unflatten(joined.data(), (uint32)joined.size()));
+	EXPECT_EQ(m.CountItems("a", Y_INT32_TYPE), 2);
+	int32 value = 0;
+	EXPECT_TRUE(m.FindInt32("a", 1, &value));
+	EXPECT_EQ(value, 3);
+	ASSERT_TRUE(m.Unflatten(forms[1].data(), (uint32)forms[1].size()));
+	EXPECT_EQ(FlatBytes(m), forms[1]);
+	EXPECT_FALSE(m.Unflatten(bad.data(), (uint32)bad.size()));
+	EXPECT_EQ(FlatBytes(m), forms[1]);
+}
+
 }	// namespace
