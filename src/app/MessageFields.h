@@ -9,10 +9,11 @@
 // keep an open-addressing index of hash -> position; it only speeds up lookups, so a message
 // whose index cannot be allocated works on, scanning.
 //
-// Copies and unflattened messages are built whole in one block, the arena: the field array,
-// the item arrays of fields of several items, and every field with its name and all its bytes.
-// Parts in the arena are never freed one by one: what is removed or replaced stays until the
-// message is emptied, and an array that grows moves to the heap.
+// Copies and unflattened messages are built whole in one block, the arena, sized up front: the
+// field array, the item arrays of fields of several items, the name index, and every field with
+// its name and all its bytes. Parts in the arena are never freed one by one: what is removed or
+// replaced stays until the message is emptied, and an array that grows moves to the heap. A
+// message read again and again reuses its arena while it holds every field whole.
 
 #include <string.h>
 

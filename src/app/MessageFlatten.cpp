@@ -232,7 +232,6 @@ NameOf(const Record &record)
 
 }	// namespace
 
-
 bool
 YMessage::ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count,
 	bool fromThisTeam)
