@@ -53,6 +53,8 @@ struct NewItem {
 };
 
 constexpr int32 kLinearFields = 8;
+// Unflatten compares the names of forms of up to this many fields before it allocates.
+constexpr int32 kNamesCheckedFirst = 16;
 // First items up to this size are kept in the field's block.
 constexpr uint32 kInlineLimit = 256;
 constexpr uint32 kHeaderSize = 61;

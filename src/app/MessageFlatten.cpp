@@ -284,8 +284,10 @@ YMessage::Unflatten(const char *data, uint32 size)
 	Record previous = {};
 	int32 position = 0;
 	bool asWritten = true;
-	// The first record of every name, while they are few enough to compare with each other.
-	Record heads[kLinearFields];
+	// The first record of every name and its hash, while they are few enough to compare with
+	// each other before anything is allocated.
+	Record heads[kNamesCheckedFirst];
+	uint32 hashes[kNamesCheckedFirst];
 	for (uint64 i = 0; i < count; i++) {
 		Record record;
 		NewItem item;
@@ -300,8 +302,10 @@ YMessage::Unflatten(const char *data, uint32 size)
 				return false;
 			position++;
 		} else {
-			if (plan.fields < kLinearFields)
+			if (plan.fields < kNamesCheckedFirst) {
 				heads[plan.fields] = record;
+				hashes[plan.fields] = HashName(NameOf(record), record.nameLength);
+			}
 			plan.AddField(record.nameLength);
 			position = 0;
 		}
@@ -319,14 +323,13 @@ YMessage::Unflatten(const char *data, uint32 size)
 	// another type): such forms are read item by item. The names of a few fields are compared
 	// now, those of more through the index as it is built.
 	bool unique = true;
-	if (plan.fields > kLinearFields) {
-		plan.indexSlots = IndexSlotsFor(plan.fields);
-	} else {
-		for (int32 i = 1; i < plan.fields && unique; i++) {
-			for (int32 k = 0; k < i && unique; k++)
-				unique = !SameName(heads[i], heads[k]);
-		}
+	const bool checkedFirst = plan.fields <= kNamesCheckedFirst;
+	for (int32 i = 1; checkedFirst && i < plan.fields && unique; i++) {
+		for (int32 k = 0; k < i && unique; k++)
+			unique = hashes[i] != hashes[k] || !SameName(heads[i], heads[k]);
 	}
+	if (plan.fields > kLinearFields)
+		plan.indexSlots = IndexSlotsFor(plan.fields);
 
 	// Then the fields are built in one block, aside, so a refusal leaves this message as it was;
 	// a message read again and again builds in its own block when nothing can fail any more.
@@ -335,7 +338,7 @@ YMessage::Unflatten(const char *data, uint32 size)
 		// Only a block that holds every field whole, fits the plan and is not much larger.
 		const size_t needed = plan.Size();
 		const size_t held = fWholeInArena && fArena != NULL ? ArenaBytes(fArena) : 0;
-		if (plan.indexSlots == 0 && needed > 0 && held >= needed && held / 4 <= needed) {
+		if (checkedFirst && needed > 0 && held >= needed && held / 4 <= needed) {
 			void *arena = fArena;
 			if (InArena(arena, fIndex))
 				fIndex = NULL;
@@ -355,8 +358,11 @@ YMessage::Unflatten(const char *data, uint32 size)
 		if (field != NULL && SameName(record, previous) && record.type == field->type) {
 			builder.AddItem(field, item);
 		} else {
+			const int32 next = builder.FieldCount();
 			field = builder.AddField(NameOf(record), record.nameLength,
-				HashName(NameOf(record), record.nameLength), record.type, item);
+				next < kNamesCheckedFirst ? hashes[next]
+					: HashName(NameOf(record), record.nameLength),
+				record.type, item);
 			if (field == NULL)
 				return false;
 			if (plan.indexSlots > 0)

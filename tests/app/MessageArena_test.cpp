@@ -271,7 +271,7 @@ TEST(MessageArena, AMessageReadAgainAndAgainHoldsEachFormWhole)
 {
 	int pointee[3] = {};
 	std::vector<std::string> forms;
-	for (int count : {1, 5, 2, 7, 30, 3, 3, 0, 6})
+	for (int count : {1, 5, 2, 7, 30, 3, 3, 0, 6, 10, 12, 9, 16, 17, 15, 11})
 		forms.push_back(FlatBytes(Mixed(count, pointee)));
 	YMessage small;
 	small.AddString("field 0", "a longer string than the first form holds there");
@@ -312,6 +312,27 @@ TEST(MessageArena, AMessageReadAgainAndAgainHoldsEachFormWhole)
 	int32 value = 0;
 	EXPECT_TRUE(m.FindInt32("a", 1, &value));
 	EXPECT_EQ(value, 3);
+	// The same among more fields, the name coming back last.
+	for (int count : {9, 16, 17, 40}) {
+		SCOPED_TRACE(count);
+		message_test::FlatBuilder many;
+		for (int i = 0; i < count; i++)
+			many.Record(Name(i), Y_INT32_TYPE, 1, message_test::Int32Bytes(i));
+		message_test::FlatBuilder again = many;
+		many.Record(Name(0), Y_STRING_TYPE, 1, std::string("x\0", 2));
+		const std::string refused = many.Build(header);
+		const std::string held = FlatBytes(m);
+		EXPECT_FALSE(m.Unflatten(refused.data(), (uint32)refused.size()));
+		EXPECT_EQ(FlatBytes(m), held);
+		again.Record(Name(0), Y_INT32_TYPE, 1, message_test::Int32Bytes(-1));
+		const std::string accepted = again.Build(header);
+		YMessage other;
+		ASSERT_TRUE(other.Unflatten(accepted.data(), (uint32)accepted.size()));
+		EXPECT_EQ(other.CountItems(Name(0).c_str(), Y_INT32_TYPE), 2);
+		EXPECT_TRUE(other.FindInt32(Name(0).c_str(), 1, &value));
+		EXPECT_EQ(value, -1);
+		ASSERT_TRUE(m.Unflatten(forms[1].data(), (uint32)forms[1].size()));
+	}
 	ASSERT_TRUE(m.Unflatten(forms[1].data(), (uint32)forms[1].size()));
 	EXPECT_EQ(FlatBytes(m), forms[1]);
 	EXPECT_FALSE(m.Unflatten(bad.data(), (uint32)bad.size()));
