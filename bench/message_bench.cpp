@@ -172,6 +172,20 @@ BM_Copy(benchmark::State &state)
 	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)message.FlattenedSize());
 }
 
+// A copy of a message read from bytes, as a message from a port is copied on: one block.
+void
+BM_CopyOfAMessageReadFromBytes(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	YMessage message;
+	message.Unflatten(bytes.data(), (uint32)bytes.size());
+	for (auto _ : state) {
+		YMessage copy(message);
+		benchmark::DoNotOptimize(&copy);
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
 // Looks up every field in turn, so the cost is the average over positions.
 void
 BM_FindInt32(benchmark::State &state)
@@ -205,5 +219,6 @@ BENCHMARK(BM_Unflatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
 BENCHMARK(BM_UnflattenIntoNewMessage)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_WalkTheFlatRecords)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_Copy)->Arg(1)->Arg(10)->Arg(256);
+BENCHMARK(BM_CopyOfAMessageReadFromBytes)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_MemcpyOfTheFlatBytes)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
 BENCHMARK(BM_FindInt32)->Arg(1)->Arg(8)->Arg(16)->Arg(256)->Arg(4096)->Arg(65536);

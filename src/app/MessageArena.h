@@ -59,6 +59,7 @@ Aligned(size_t size)
 // The arena starts with its own size, so what lies in it can be told apart.
 struct ArenaHeader {
 	size_t size;
+	size_t used;	// the bytes the fields take, once built
 };
 
 inline size_t

@@ -244,6 +244,8 @@ void *
 ArenaBuilder::Release()
 {
 	void *arena = fArena;
+	if (arena != NULL)
+		reinterpret_cast<ArenaHeader *>(fArena)->used = fUsed;
 	fArena = NULL;
 	fFields = NULL;
 	fIndex = NULL;
@@ -553,6 +555,51 @@ YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 bool
 YMessage::CopyFieldsWhole(const YMessage &other)
 {
+	// A message built whole is copied as its block, each pointer into it moved along; the flat
+	// records it keeps come along too.
+	if (other.fWholeInArena && other.fArena != NULL && other.fFieldsInArena
+		&& (other.fIndex == NULL || InArena(other.fArena, other.fIndex))) {
+		const size_t used = static_cast<const ArenaHeader *>(other.fArena)->used;
+		uint8 *arena = static_cast<uint8 *>(yol_malloc(used));
+		if (arena == NULL)
+			return false;
+		memcpy(arena, other.fArena, used);
+		reinterpret_cast<ArenaHeader *>(arena)->size = used;
+		const uintptr_t from = (uintptr_t)other.fArena;
+		const uintptr_t to = (uintptr_t)arena;
+		const auto moved = [from, to](auto *p) {
+			return reinterpret_cast<decltype(p)>((uintptr_t)p - from + to);
+		};
+		Field **fields = moved(other.fFields);
+		for (int32 i = 0; i < other.fFieldCount; i++) {
+			Field *field = moved(fields[i]);
+			fields[i] = field;
+			field->name = moved(field->name);
+			field->items = moved(field->items);
+			for (int32 k = 0; k < field->count; k++) {
+				if (field->items[k].inlined)
+					field->items[k].data = moved(field->items[k].data);
+			}
+		}
+		MakeEmpty();
+		fFields = fields;
+		fFieldCount = other.fFieldCount;
+		fFieldCapacity = other.fFieldCount;
+		fFlatSize = other.fFlatSize;
+		fArena = arena;
+		fFieldsInArena = true;
+		fIndex = other.fIndex != NULL ? moved(other.fIndex) : NULL;
+		fIndexMask = other.fIndex != NULL ? other.fIndexMask : 0;
+		fWholeInArena = true;
+		const uint8 *kept = other.fFlatRecords.load(std::memory_order_acquire);
+		if (kept != NULL && InArena(other.fArena, kept)) {
+			fFlatItems.store(other.fFlatItems.load(std::memory_order_relaxed),
+				std::memory_order_relaxed);
+			fFlatRecords.store(moved(kept), std::memory_order_release);
+		}
+		return true;
+	}
+
 	ArenaPlan plan;
 	if (other.fIndex != NULL)
 		plan.indexSlots = other.fIndexMask + 1;
