@@ -155,9 +155,10 @@ InArena(const void *arena, const void *p)
 {
 	if (arena == NULL)
 		return false;
-	const uint8 *start = static_cast<const uint8 *>(arena);
-	const uint8 *at = static_cast<const uint8 *>(p);
-	return at >= start && at < start + ArenaBytes(arena);
+	// As integers: p may lie in another block altogether.
+	const uintptr_t start = (uintptr_t)arena;
+	const uintptr_t at = (uintptr_t)p;
+	return at >= start && at - start < ArenaBytes(arena);
 }
 
 void
