@@ -1,7 +1,8 @@
 // Flat form throughput, copies and field lookup cost of YMessage, against a plain memcpy of the
 // same bytes (the physical limit of any flatten, unflatten or copy). A message keeps its flat
 // records from Unflatten, or from its second Flatten, until it changes: BM_Flatten measures
-// those kept records, BM_FlattenAfterChange the record-by-record writing.
+// those kept records, BM_FlattenAfterChange the record-by-record writing. BM_WalkTheFlatRecords
+// is the floor of any reader of the form.
 
 #include <stdio.h>
 #include <string.h>
@@ -96,6 +97,56 @@ BM_Unflatten(benchmark::State &state)
 	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 
+// Each form read into a message of its own, as a message arriving from a port is: the message
+// above reuses its block from one read to the next.
+void
+BM_UnflattenIntoNewMessage(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	for (auto _ : state) {
+		YMessage message;
+		message.Unflatten(bytes.data(), (uint32)bytes.size());
+		benchmark::DoNotOptimize(&message);
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
+// Only steps from record to record through their two lengths, checking each against the bytes
+// left: the least any reader of the flat form does, before checking or storing anything.
+void
+BM_WalkTheFlatRecords(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	const uint8 *records = reinterpret_cast<const uint8 *>(bytes.data()) + 61;
+	const uint32 length = (uint32)bytes.size() - 61;
+	uint64 count;
+	memcpy(&count, bytes.data() + 53, sizeof(count));
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(records);
+		uint32 at = 0;
+		bool whole = true;
+		for (uint64 i = 0; i < count && whole; i++) {
+			uint32 name, data;
+			if (length - at < 13) {
+				whole = false;
+				break;
+			}
+			memcpy(&name, records + at, 4);
+			if (length - at - 13 < name) {
+				whole = false;
+				break;
+			}
+			memcpy(&data, records + at + 9 + name, 4);
+			if (length - at - 13 - name < data)
+				whole = false;
+			at += 13 + name + data;
+		}
+		benchmark::DoNotOptimize(whole);
+		benchmark::DoNotOptimize(at);
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
 void
 BM_MemcpyOfTheFlatBytes(benchmark::State &state)
 {
@@ -119,6 +170,20 @@ BM_Copy(benchmark::State &state)
 		benchmark::DoNotOptimize(&copy);
 	}
 	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)message.FlattenedSize());
+}
+
+// A copy of a message read from bytes, as a message from a port is copied on: one block.
+void
+BM_CopyOfAMessageReadFromBytes(benchmark::State &state)
+{
+	const std::string bytes = FlatOf(MessageOf((int)state.range(0)));
+	YMessage message;
+	message.Unflatten(bytes.data(), (uint32)bytes.size());
+	for (auto _ : state) {
+		YMessage copy(message);
+		benchmark::DoNotOptimize(&copy);
+	}
+	state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 
 // Looks up every field in turn, so the cost is the average over positions.
@@ -151,6 +216,9 @@ BENCHMARK(BM_Flatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
 BENCHMARK(BM_FlattenUnflattened)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_FlattenAfterChange)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_Unflatten)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
+BENCHMARK(BM_UnflattenIntoNewMessage)->Arg(1)->Arg(10)->Arg(256);
+BENCHMARK(BM_WalkTheFlatRecords)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_Copy)->Arg(1)->Arg(10)->Arg(256);
+BENCHMARK(BM_CopyOfAMessageReadFromBytes)->Arg(1)->Arg(10)->Arg(256);
 BENCHMARK(BM_MemcpyOfTheFlatBytes)->Arg(1)->Arg(10)->Arg(16)->Arg(256);
 BENCHMARK(BM_FindInt32)->Arg(1)->Arg(8)->Arg(16)->Arg(256)->Arg(4096)->Arg(65536);

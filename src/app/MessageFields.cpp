@@ -64,41 +64,6 @@ HashName(const char *name, uint32 length)
 	return (uint32)hash;
 }
 
-bool
-CopyAllowed(uint32 type, const void *data, uint32 size)
-{
-	if (size == 0)
-		return true;
-	if (size > kMaxItemSize)
-		return false;
-	switch (type) {
-	case Y_BOOL_TYPE:
-	case Y_INT8_TYPE:
-		return size == 1;
-	case Y_INT16_TYPE:
-		return size == 2;
-	case Y_INT32_TYPE:
-	case Y_FLOAT_TYPE:
-		return size == 4;
-	case Y_INT64_TYPE:
-	case Y_DOUBLE_TYPE:
-	case Y_POINT_TYPE:
-		return size == 8;
-	case Y_RECT_TYPE:
-		return size == 16;
-	case Y_STRING_TYPE:
-		return static_cast<const char *>(data)[size - 1] == '\0';
-	case Y_MESSENGER_TYPE: {
-		if (size != kMessengerItemSize)
-			return false;
-		uint32 inner;
-		memcpy(&inner, data, sizeof(inner));
-		return inner == kFlatMessengerSize;
-	}
-	default:
-		return true;
-	}
-}
 
 bool
 MakeCopiedItem(const void *data, uint32 size, Item *item)
@@ -128,12 +93,6 @@ FreeItem(Item &item)
 
 namespace {
 
-inline bool
-SameName(const Field *field, const char *name, uint32 length, uint32 hash)
-{
-	return field->hash == hash && field->nameLength == length
-		&& SameBytes(field->name, name, length);
-}
 
 void
 FreeField(Field *field)
@@ -146,57 +105,6 @@ FreeField(Field *field)
 		yol_free(field->name);
 	if (!field->inArena)
 		yol_free(field);
-}
-
-constexpr size_t kAlign = alignof(max_align_t);
-
-// Sizes rounded up so that what follows is aligned as malloc aligns.
-inline size_t
-Aligned(size_t size)
-{
-	return (size + kAlign - 1) / kAlign * kAlign;
-}
-
-// Where the first item's bytes start in a field's block.
-size_t
-InlineOffset(uint32 nameLength)
-{
-	return Aligned(sizeof(Field) + nameLength + 1);
-}
-
-// The field's header and name in its block; the first item is for the caller to set.
-void
-InitField(Field *field, const char *name, uint32 length, uint32 hash, uint32 type, bool inArena)
-{
-	field->hash = hash;
-	field->nameLength = length;
-	field->type = type;
-	field->count = 1;
-	field->capacity = 1;
-	field->ownsName = false;
-	field->inArena = inArena;
-	field->itemsInArena = false;
-	field->name = reinterpret_cast<char *>(field) + sizeof(Field);
-	CopyBytes(field->name, name, length);
-	field->name[length] = '\0';
-	field->items = &field->first;
-}
-
-// Puts position + 1 into the table, unless a field of the same name is there already.
-inline bool
-IndexPosition(Field *const *fields, uint32 *index, uint32 mask, int32 position)
-{
-	const Field *field = fields[position];
-	uint32 slot = field->hash & mask;
-	for (;; slot = (slot + 1) & mask) {
-		const uint32 entry = index[slot];
-		if (entry == 0)
-			break;
-		if (SameName(fields[entry - 1], field->name, field->nameLength, field->hash))
-			return false;
-	}
-	index[slot] = (uint32)position + 1;
-	return true;
 }
 
 // The item a NewItem describes; for a copy that is not inlined, its own block.
@@ -232,13 +140,38 @@ MakeStoredItem(const NewItem &item, void *inlineBytes, Item *stored)
 
 namespace yol_message {
 
-bool
-BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique)
+uint32
+IndexSlotsFor(int32 count)
 {
 	// A quarter full when built, so growing stays rare; at most half full before the next.
 	uint32 slots = 16;
 	while (slots < (uint32)count * 4 && slots < 0x80000000u)
 		slots <<= 1;
+	return slots;
+}
+
+bool
+InArena(const void *arena, const void *p)
+{
+	if (arena == NULL)
+		return false;
+	// As integers: p may lie in another block altogether.
+	const uintptr_t start = (uintptr_t)arena;
+	const uintptr_t at = (uintptr_t)p;
+	return at >= start && at - start < ArenaBytes(arena);
+}
+
+void
+FreeIndex(uint32 *index, const void *arena)
+{
+	if (!InArena(arena, index))
+		yol_free(index);
+}
+
+bool
+BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique)
+{
+	const uint32 slots = IndexSlotsFor(count);
 	uint32 *table = static_cast<uint32 *>(yol_malloc(sizeof(uint32) * (size_t)slots));
 	if (table == NULL)
 		return false;
@@ -253,48 +186,11 @@ BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool
 	return true;
 }
 
-bool
-NamesUnique(Field *const *fields, int32 count)
-{
-	for (int32 i = 1; i < count; i++) {
-		const Field *field = fields[i];
-		for (int32 k = 0; k < i; k++) {
-			if (SameName(fields[k], field->name, field->nameLength, field->hash))
-				return false;
-		}
-	}
-	return true;
-}
-
-void
-ArenaPlan::AddField(uint32 nameLength)
-{
-	fields++;
-	bytes += InlineOffset(nameLength);
-}
-
-void
-ArenaPlan::AddItem(const NewItem &item, int32 position)
-{
-	if (position == 1)
-		runItems += 2;
-	else if (position > 1)
-		runItems++;
-	if (item.copy)
-		bytes += Aligned(item.size);
-}
-
-void
-ArenaPlan::AddBytes(uint32 size)
-{
-	bytes += Aligned(size);
-}
-
 size_t
 ArenaPlan::Size() const
 {
-	const uint64 size = Aligned(sizeof(Field *) * (uint64)fields)
-		+ Aligned(sizeof(Item) * runItems) + bytes;
+	const uint64 size = ArenaHeaderSize() + Aligned(sizeof(Field *) * (uint64)fields)
+		+ Aligned(sizeof(Item) * runItems) + Aligned(sizeof(uint32) * (uint64)indexSlots) + bytes;
 	if (fields < 0 || runItems > UINT32_MAX || size > (uint64)SIZE_MAX / 2)
 		return 0;
 	return (size_t)size;
@@ -311,106 +207,49 @@ ArenaBuilder::Start(const ArenaPlan &plan)
 	const size_t size = plan.Size();
 	if (size == 0)
 		return false;
-	fArena = static_cast<uint8 *>(yol_malloc(size));
-	if (fArena == NULL)
+	void *arena = yol_malloc(size);
+	if (arena == NULL)
 		return false;
-	fSize = size;
-	fPlannedFields = plan.fields;
-	fFields = reinterpret_cast<Field **>(fArena);
-	fRunItems = reinterpret_cast<Item *>(fArena + Aligned(sizeof(Field *) * (size_t)plan.fields));
-	fRunItemsEnd = fRunItems + plan.runItems;
-	fUsed = Aligned(sizeof(Field *) * (size_t)plan.fields)
-		+ Aligned(sizeof(Item) * (size_t)plan.runItems);
+	StartIn(arena, size, plan);
 	return true;
 }
 
-uint8 *
-ArenaBuilder::Take(size_t size)
-{
-	if (size > fSize - fUsed) {
-		fOverflow = true;
-		return NULL;
-	}
-	uint8 *p = fArena + fUsed;
-	fUsed += size;
-	return p;
-}
-
-uint8 *
-ArenaBuilder::TakeBytes(uint32 size)
-{
-	return Take(Aligned(size));
-}
-
 void
-ArenaBuilder::Store(const NewItem &item, Item *stored)
+ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan)
 {
-	stored->copied = item.copy;
-	stored->inlined = false;
-	if (!item.copy) {
-		stored->data = const_cast<void *>(item.bytes);
-		stored->size = sizeof(void *);
-		return;
+	fArena = static_cast<uint8 *>(arena);
+	fSize = size;
+	reinterpret_cast<ArenaHeader *>(fArena)->size = size;
+	fPlannedFields = plan.fields;
+	fUsed = ArenaHeaderSize();
+	fFields = reinterpret_cast<Field **>(fArena + fUsed);
+	fUsed += Aligned(sizeof(Field *) * (size_t)plan.fields);
+	fRunItems = reinterpret_cast<Item *>(fArena + fUsed);
+	fRunItemsEnd = fRunItems + plan.runItems;
+	fUsed += Aligned(sizeof(Item) * (size_t)plan.runItems);
+	if (plan.indexSlots > 0) {
+		fIndex = reinterpret_cast<uint32 *>(fArena + fUsed);
+		fIndexMask = plan.indexSlots - 1;
+		memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
+		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
 	}
-	stored->size = item.size;
-	stored->data = NULL;
-	if (item.size == 0)
-		return;
-	uint8 *bytes = Take(Aligned(item.size));
-	if (bytes == NULL) {
-		stored->size = 0;
-		return;
-	}
-	CopyBytes(bytes, item.bytes, item.size);
-	stored->data = bytes;
-	stored->inlined = true;
 }
 
-Field *
-ArenaBuilder::AddField(const char *name, uint32 length, uint32 hash, uint32 type,
-	const NewItem &first)
-{
-	uint8 *block = fFieldCount < fPlannedFields ? Take(InlineOffset(length)) : NULL;
-	if (block == NULL) {
-		fOverflow = true;
-		return NULL;
-	}
-	Field *field = reinterpret_cast<Field *>(block);
-	InitField(field, name, length, hash, type, true);
-	Store(first, &field->first);
-	fFields[fFieldCount++] = field;
-	fFlatSize += RecordSize(length, field->first);
-	return field;
-}
 
-void
-ArenaBuilder::AddItem(Field *field, const NewItem &item)
-{
-	// The fields of several items take their arrays one after another.
-	const bool first = field->items == &field->first;
-	if (fRunItemsEnd - fRunItems < (first ? 2 : 1)
-		|| (!first && field->items + field->count != fRunItems)) {
-		fOverflow = true;
-		return;
-	}
-	if (first) {
-		*fRunItems = field->first;
-		field->items = fRunItems++;
-		field->itemsInArena = true;
-	}
-	Store(item, fRunItems);
-	fFlatSize += RecordSize(field->nameLength, *fRunItems);
-	fRunItems++;
-	field->count++;
-	field->capacity = field->count;
-}
+
+
+
+
 
 void *
 ArenaBuilder::Release()
 {
 	void *arena = fArena;
+	if (arena != NULL)
+		reinterpret_cast<ArenaHeader *>(fArena)->used = fUsed;
 	fArena = NULL;
 	fFields = NULL;
+	fIndex = NULL;
 	return arena;
 }
 
@@ -478,7 +317,7 @@ YMessage::FindItem(const char *name, uint32 type, int32 index) const
 void
 YMessage::RebuildIndex()
 {
-	yol_free(fIndex);
+	FreeIndex(fIndex, fArena);
 	fIndex = NULL;
 	fIndexMask = 0;
 	if (fFieldCount <= kLinearFields)
@@ -633,11 +472,14 @@ YMessage::MakeEmpty()
 {
 	const bool whole = fWholeInArena;
 	FieldsChanged();
+	// Messages are mostly emptied before they hold anything (copies, reads, destruction).
+	if (fFields == NULL && fIndex == NULL && fArena == NULL)
+		return;
 	for (int32 i = 0; !whole && i < fFieldCount; i++)
 		FreeField(fFields[i]);
 	if (!fFieldsInArena)
 		yol_free(fFields);
-	yol_free(fIndex);
+	FreeIndex(fIndex, fArena);
 	yol_free(fArena);
 	fArena = NULL;
 	fFieldsInArena = false;
@@ -653,7 +495,8 @@ void
 YMessage::FieldsChanged()
 {
 	// Only the owner changes fields, never while another thread flattens the message.
-	yol_free(fFlatCache.exchange(NULL, std::memory_order_relaxed));
+	if (fFlatCache.load(std::memory_order_relaxed) != NULL)
+		yol_free(fFlatCache.exchange(NULL, std::memory_order_relaxed));
 	fFlatRecords.store(NULL, std::memory_order_relaxed);
 	fFlattened.store(false, std::memory_order_relaxed);
 	fWholeInArena = false;
@@ -713,7 +556,56 @@ YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 bool
 YMessage::CopyFieldsWhole(const YMessage &other)
 {
+	// A message built whole is copied as its block, each pointer into it moved along; the flat
+	// records it keeps come along too.
+	if (other.fWholeInArena && other.fArena != NULL && other.fFieldsInArena
+		&& (other.fIndex == NULL || InArena(other.fArena, other.fIndex))) {
+		const size_t used = static_cast<const ArenaHeader *>(other.fArena)->used;
+		uint8 *arena = static_cast<uint8 *>(yol_malloc(used));
+		if (arena == NULL)
+			return false;
+		memcpy(arena, other.fArena, used);
+		reinterpret_cast<ArenaHeader *>(arena)->size = used;
+		const uintptr_t from = (uintptr_t)other.fArena;
+		const uintptr_t to = (uintptr_t)arena;
+		const auto moved = [from, to](auto *p) {
+			return reinterpret_cast<decltype(p)>((uintptr_t)p - from + to);
+		};
+		Field **fields = moved(other.fFields);
+		for (int32 i = 0; i < other.fFieldCount; i++) {
+			Field *field = moved(fields[i]);
+			fields[i] = field;
+			field->name = moved(field->name);
+			field->items = moved(field->items);
+			for (int32 k = 0; k < field->count; k++) {
+				if (field->items[k].inlined)
+					field->items[k].data = moved(field->items[k].data);
+			}
+		}
+		MakeEmpty();
+		fFields = fields;
+		fFieldCount = other.fFieldCount;
+		fFieldCapacity = other.fFieldCount;
+		fFlatSize = other.fFlatSize;
+		fArena = arena;
+		fFieldsInArena = true;
+		fIndex = other.fIndex != NULL ? moved(other.fIndex) : NULL;
+		fIndexMask = other.fIndex != NULL ? other.fIndexMask : 0;
+		fWholeInArena = true;
+		const uint8 *kept = other.fFlatRecords.load(std::memory_order_acquire);
+		if (kept != NULL && InArena(other.fArena, kept)) {
+			fFlatItems.store(other.fFlatItems.load(std::memory_order_relaxed),
+				std::memory_order_relaxed);
+			fFlatRecords.store(moved(kept), std::memory_order_release);
+		}
+		return true;
+	}
+
 	ArenaPlan plan;
+	if (other.fIndex != NULL)
+		plan.indexSlots = other.fIndexMask + 1;
+	else if (other.fFieldCount > kLinearFields)
+		plan.indexSlots = IndexSlotsFor(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
 		plan.AddField(field->nameLength);
@@ -738,23 +630,15 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 	if (!builder.Filled())
 		return false;
 	// The same names at the same positions: the other's index serves as it is.
-	uint32 *index = NULL;
-	uint32 mask = 0;
 	if (other.fIndex != NULL) {
-		const size_t bytes = sizeof(uint32) * ((size_t)other.fIndexMask + 1);
-		index = static_cast<uint32 *>(yol_malloc(bytes));
-		if (index != NULL) {
-			memcpy(index, other.fIndex, bytes);
-			mask = other.fIndexMask;
-		}
-	} else if (other.fFieldCount > kLinearFields) {
-		bool unique;
-		if (!BuildIndex(builder.Fields(), builder.FieldCount(), &index, &mask, &unique)) {
-			index = NULL;
-			mask = 0;
+		memcpy(builder.Index(), other.fIndex, sizeof(uint32) * (size_t)plan.indexSlots);
+	} else if (plan.indexSlots > 0) {
+		for (int32 i = 0; i < builder.FieldCount(); i++) {
+			if (!IndexPosition(builder.Fields(), builder.Index(), builder.IndexMask(), i))
+				return false;
 		}
 	}
-	AdoptArena(builder, index, mask);
+	AdoptArena(builder, builder.Index(), builder.IndexMask());
 	return true;
 }
 

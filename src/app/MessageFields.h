@@ -9,10 +9,11 @@
 // keep an open-addressing index of hash -> position; it only speeds up lookups, so a message
 // whose index cannot be allocated works on, scanning.
 //
-// Copies and unflattened messages are built whole in one block, the arena: the field array,
-// the item arrays of fields of several items, and every field with its name and all its bytes.
-// Parts in the arena are never freed one by one: what is removed or replaced stays until the
-// message is emptied, and an array that grows moves to the heap.
+// Copies and unflattened messages are built whole in one block, the arena, sized up front: the
+// field array, the item arrays of fields of several items, the name index, and every field with
+// its name and all its bytes. Parts in the arena are never freed one by one: what is removed or
+// replaced stays until the message is emptied, and an array that grows moves to the heap. A
+// message read again and again reuses its arena while it holds every field whole.
 
 #include <string.h>
 
@@ -52,6 +53,8 @@ struct NewItem {
 };
 
 constexpr int32 kLinearFields = 8;
+// Unflatten compares the names of forms of up to this many fields before it allocates.
+constexpr int32 kNamesCheckedFirst = 16;
 // First items up to this size are kept in the field's block.
 constexpr uint32 kInlineLimit = 256;
 constexpr uint32 kHeaderSize = 61;
@@ -180,9 +183,6 @@ RecordSize(uint32 nameLength, const Item &item)
 // their size, strings their NUL, messengers their exact form; no data always may; nothing
 // beyond kMaxItemSize.
 bool CopyAllowed(uint32 type, const void *data, uint32 size);
-// The item of one flat record's data, or false when the record is refused (MessageFlatten.cpp).
-bool ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length, bool fromThisTeam,
-	NewItem *item);
 
 // The room a set of whole fields takes in an arena: counted first, then filled in the same
 // order by an ArenaBuilder.
@@ -190,6 +190,7 @@ struct ArenaPlan {
 	int32 fields = 0;
 	uint64 runItems = 0;	// items of fields of more than one item
 	uint64 bytes = 0;		// field blocks and item bytes
+	uint32 indexSlots = 0;	// of a name index in the arena too (a power of two), or 0
 
 	void AddField(uint32 nameLength);
 	// An item of the field planned last, position its place in the field.
@@ -200,11 +201,16 @@ struct ArenaPlan {
 	size_t Size() const;
 };
 
+// Whether p lies in the arena (which may be NULL).
+bool InArena(const void *arena, const void *p);
+// Frees an index unless it lies in the arena.
+void FreeIndex(uint32 *index, const void *arena);
+// The slots an index of count fields starts with.
+uint32 IndexSlotsFor(int32 count);
+
 // An open-addressing table of the positions (+ 1) of the fields, at most half full: *index and
 // *mask, or false when memory runs out. *unique tells whether no two fields share a name.
 bool BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool *unique);
-// Whether no two of a few fields share a name.
-bool NamesUnique(Field *const *fields, int32 count);
 
 // Fills an arena planned by an ArenaPlan with fields and their items, in the planned order.
 class ArenaBuilder {
@@ -216,10 +222,15 @@ public:
 
 	// False when the arena cannot be allocated.
 	bool Start(const ArenaPlan &plan);
+	// Builds in a block of size bytes from yol_malloc, planned with plan or larger.
+	void StartIn(void *arena, size_t size, const ArenaPlan &plan);
 	// The field block with its first item; every item's bytes are copied into the arena.
 	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 		const NewItem &first);
 	void AddItem(Field *field, const NewItem &item);
+	// Enters the field added last into the planned index; false when a field of its name is
+	// there already.
+	bool IndexLast();
 	// Room for bytes planned with AddBytes, or NULL.
 	uint8 *TakeBytes(uint32 size);
 
@@ -228,6 +239,8 @@ public:
 	// False when the fields did not come as planned.
 	bool Filled() const { return !fOverflow && fFieldCount == fPlannedFields; }
 	Field **Fields() const { return fFields; }
+	uint32 *Index() const { return fIndex; }
+	uint32 IndexMask() const { return fIndexMask; }
 	// Gives the arena away; the builder is empty afterwards.
 	void *Release();
 
@@ -242,6 +255,8 @@ private:
 	int32 fPlannedFields = 0;
 	Item *fRunItems = NULL;	// the next free item of the item arrays
 	Item *fRunItemsEnd = NULL;
+	uint32 *fIndex = NULL;
+	uint32 fIndexMask = 0;
 	size_t fUsed = 0;
 	bool fOverflow = false;
 	uint64 fFlatSize = kHeaderSize;
@@ -252,3 +267,5 @@ bool MakeCopiedItem(const void *data, uint32 size, Item *item);
 void FreeItem(Item &item);
 
 }	// namespace yol_message
+
+#include "app/MessageArena.h"

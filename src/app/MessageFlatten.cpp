@@ -170,22 +170,9 @@ NextRecord(FlatReader &reader, Record *record)
 	return !HasZeroByte(record->name, record->nameLength);
 }
 
+// The item of one flat record's data, or false when the record is refused.
 inline bool
-SameName(const Record &a, const Record &b)
-{
-	return a.nameLength == b.nameLength && SameBytes(a.name, b.name, a.nameLength);
-}
-
-inline const char *
-NameOf(const Record &record)
-{
-	return reinterpret_cast<const char *>(record.name);
-}
-
-}	// namespace
-
-bool
-yol_message::ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length,
+ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length,
 	bool fromThisTeam, NewItem *item)
 {
 	item->block = NULL;
@@ -205,6 +192,45 @@ yol_message::ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 le
 	item->size = sizeof(void *);
 	return true;
 }
+
+// The record at p, already checked by NextRecord and ReadFlatItem; gives the next one.
+inline const uint8 *
+CheckedRecord(const uint8 *p, Record *record, NewItem *item)
+{
+	record->nameLength = yol_message::Read32(p);
+	record->name = p + 4;
+	p += 4 + record->nameLength;
+	record->type = yol_message::Read32(p);
+	record->copied = p[4] != 0;
+	record->length = yol_message::Read32(p + 5);
+	record->data = p + 9;
+	item->block = NULL;
+	item->copy = record->copied;
+	if (record->copied) {
+		item->bytes = record->data;
+		item->size = record->length;
+	} else {
+		const uint64 value = record->length == 4 ? yol_message::Read32(record->data)
+			: yol_message::Read64(record->data);
+		item->bytes = reinterpret_cast<const void *>((uintptr_t)value);
+		item->size = sizeof(void *);
+	}
+	return p + 9 + record->length;
+}
+
+inline bool
+SameName(const Record &a, const Record &b)
+{
+	return a.nameLength == b.nameLength && SameBytes(a.name, b.name, a.nameLength);
+}
+
+inline const char *
+NameOf(const Record &record)
+{
+	return reinterpret_cast<const char *>(record.name);
+}
+
+}	// namespace
 
 bool
 YMessage::ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count,
@@ -258,6 +284,10 @@ YMessage::Unflatten(const char *data, uint32 size)
 	Record previous = {};
 	int32 position = 0;
 	bool asWritten = true;
+	// The first record of every name and its hash, while they are few enough to compare with
+	// each other before anything is allocated.
+	Record heads[kNamesCheckedFirst];
+	uint32 hashes[kNamesCheckedFirst];
 	for (uint64 i = 0; i < count; i++) {
 		Record record;
 		NewItem item;
@@ -272,6 +302,10 @@ YMessage::Unflatten(const char *data, uint32 size)
 				return false;
 			position++;
 		} else {
+			if (plan.fields < kNamesCheckedFirst) {
+				heads[plan.fields] = record;
+				hashes[plan.fields] = HashName(NameOf(record), record.nameLength);
+			}
 			plan.AddField(record.nameLength);
 			position = 0;
 		}
@@ -285,55 +319,70 @@ YMessage::Unflatten(const char *data, uint32 size)
 	if (asWritten)
 		plan.AddBytes(consumed);
 
-	// Then the fields are built in one block, aside, so a refusal leaves this message as it was.
+	// A name that comes back after another one adds to its first field (or is refused for
+	// another type): such forms are read item by item. The names of a few fields are compared
+	// now, those of more through the index as it is built.
+	bool unique = true;
+	const bool checkedFirst = plan.fields <= kNamesCheckedFirst;
+	for (int32 i = 1; checkedFirst && i < plan.fields && unique; i++) {
+		for (int32 k = 0; k < i && unique; k++)
+			unique = hashes[i] != hashes[k] || !SameName(heads[i], heads[k]);
+	}
+	if (plan.fields > kLinearFields)
+		plan.indexSlots = IndexSlotsFor(plan.fields);
+
+	// Then the fields are built in one block, aside, so a refusal leaves this message as it was;
+	// a message read again and again builds in its own block when nothing can fail any more.
 	ArenaBuilder builder;
-	if (plan.fields > 0 && !builder.Start(plan))
-		return false;
-	reader = FlatReader(records, length);
+	if (unique && plan.fields > 0) {
+		// Only a block that holds every field whole, fits the plan and is not much larger.
+		const size_t needed = plan.Size();
+		const size_t held = fWholeInArena && fArena != NULL ? ArenaBytes(fArena) : 0;
+		if (checkedFirst && needed > 0 && held >= needed && held / 4 <= needed) {
+			void *arena = fArena;
+			if (InArena(arena, fIndex))
+				fIndex = NULL;
+			fArena = NULL;
+			MakeEmpty();
+			builder.StartIn(arena, held, plan);
+		} else if (!builder.Start(plan)) {
+			return false;
+		}
+	}
+	const uint8 *p = records;
 	Field *field = NULL;
-	for (uint64 i = 0; i < count; i++) {
+	for (uint64 i = 0; i < count && unique; i++) {
 		Record record;
 		NewItem item;
-		if (!NextRecord(reader, &record)
-			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
-				fromThisTeam, &item))
-			return false;
+		p = CheckedRecord(p, &record, &item);
 		if (field != NULL && SameName(record, previous) && record.type == field->type) {
 			builder.AddItem(field, item);
 		} else {
+			const int32 next = builder.FieldCount();
 			field = builder.AddField(NameOf(record), record.nameLength,
-				HashName(NameOf(record), record.nameLength), record.type, item);
+				next < kNamesCheckedFirst ? hashes[next]
+					: HashName(NameOf(record), record.nameLength),
+				record.type, item);
 			if (field == NULL)
 				return false;
+			if (plan.indexSlots > 0)
+				unique = builder.IndexLast();
 		}
 		previous = record;
 	}
-	uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
-	if (plan.fields > 0 && !builder.Filled())
-		return false;
-	if (kept != NULL)
-		memcpy(kept, records, consumed);
-
-	// A name that comes back after another one adds to its first field (or is refused for
-	// another type): such forms are read item by item.
-	uint32 *index = NULL;
-	uint32 mask = 0;
-	bool unique;
-	if (builder.FieldCount() > kLinearFields) {
-		if (!BuildIndex(builder.Fields(), builder.FieldCount(), &index, &mask, &unique))
-			return false;
-	} else {
-		unique = NamesUnique(builder.Fields(), builder.FieldCount());
-	}
 	if (unique) {
+		uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
+		if (plan.fields > 0 && !builder.Filled())
+			return false;
+		if (kept != NULL)
+			memcpy(kept, records, consumed);
 		const bool keep = kept != NULL && builder.FlatSize() == (uint64)kHeaderSize + consumed;
-		AdoptArena(builder, index, mask);
+		AdoptArena(builder, builder.Index(), builder.IndexMask());
 		if (keep) {
 			fFlatItems.store(count, std::memory_order_relaxed);
 			fFlatRecords.store(kept, std::memory_order_release);
 		}
 	} else {
-		yol_free(index);
 		YMessage read;
 		if (!read.ReadFieldsOneByOne(records, length, count, fromThisTeam))
 			return false;
