@@ -29,15 +29,16 @@ YWindow::Show()
 	fHidden = false;
 	fMinimized = false;
 	RearmPulse();
-	if (!IsRunning() && Proxy() == this)
-		Run();
 
-	// The views draw the whole window once the thread runs.
+	// The views draw the whole window once the thread runs. Queued before the thread starts, so
+	// an update already waiting sees this one behind it and the first drawing happens once.
 	YMessage update(Y_UPDATE_REQUESTED);
 	update.AddInt64(Y_GUI_FIELD_WHEN, y_real_time_clock_usecs());
 	update.AddRect(Y_GUI_FIELD_FRAME, Bounds());
 	update.AddBool(Y_GUI_FIELD_EXPOSE, true);
 	PostMessage(&update, this, NULL);
+	if (!IsRunning() && Proxy() == this)
+		Run();
 
 	if (fFeel == Y_MODAL_WINDOW_FEEL && yol_app != NULL)
 		yol_app->AddModalWindow(fMessenger);
