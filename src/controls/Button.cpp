@@ -185,7 +185,7 @@ YButton::MouseDown(YPoint where)
 		return;
 	fMouseTracking = true;
 	if (SetPrivateEventMask(Y_POINTER_EVENTS, Y_LOCK_WINDOW_FOCUS) != Y_OK) {
-		Flash();
+			Flash();
 		return;
 	}
 	SetValueNoUpdate(1);
