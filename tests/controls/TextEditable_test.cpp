@@ -35,6 +35,11 @@ public:
 	static int32 SelectStart(const YTextEditable *field) { return field->fSelectStart; }
 	static int32 SelectEnd(const YTextEditable *field) { return field->fSelectEnd; }
 	static float Offset(const YTextEditable *field) { return field->fTextOffset; }
+	static float Width(const YTextEditable *field, int32 index)
+	{
+		return field->fCharWidths != nullptr && index < field->fCount ? field->fCharWidths[index]
+																	  : -1;
+	}
 };
 
 using namespace control_test;
@@ -351,6 +356,13 @@ TEST_F(TextEditing, CaretAndSelectionKeepTheirBounds)
 	field.GetPreferredSize(&w, &h);
 	EXPECT_EQ(18 + 6, w);
 	EXPECT_EQ(12 + 4, h);
+	// A new font rebuilds the widths: the hit test and the size follow it.
+	EXPECT_EQ(6, Inspector::Width(&field, 2));
+	field.SetFontSize(24);
+	EXPECT_EQ(12, Inspector::Width(&field, 2));
+	field.GetPreferredSize(&w, &h);
+	EXPECT_EQ(36 + 6, w);
+	EXPECT_EQ(24 + 4, h);
 
 	YMessage archive;
 	ASSERT_EQ(Y_OK, field.Archive(&archive));
