@@ -14,6 +14,7 @@
 #include "controls/ControlTestUtil.h"
 #include "controls/QueuedInput.h"
 #include "interface/DrawTestUtil.h"
+#include "support/Alloc.h"
 
 using namespace control_test;
 
@@ -242,6 +243,29 @@ TEST_F(ScrollViewLayout, TheBorderOnlyDecidesWillDrawAndFrameEventsStay)
 	EXPECT_NE(nullptr, copy->ScrollBar(Y_VERTICAL));
 	EXPECT_NE(0u, copy->Flags() & Y_FRAME_EVENTS);
 	delete object;
+}
+
+TEST_F(ScrollViewLayout, ATargetThatCannotBeAddedIsNotKept)
+{
+	YScrollView scroll(YRect(0, 0, 99, 99), "scroll", nullptr);
+	TargetView *target = new TargetView(YRect(0, 0, 299, 299));
+	testing::internal::CaptureStdout();
+	y_status_t status;
+	{
+		// The children list cannot grow.
+		YolAllocFailure failure(1);
+		status = scroll.SetTarget(target);
+	}
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(Y_ERROR, status);
+	EXPECT_NE(std::string::npos, out.find("[INTERFACE]: SetTarget --- Unable to add target."))
+		<< out;
+	EXPECT_EQ(nullptr, scroll.Target());
+	EXPECT_EQ(nullptr, target->Parent());
+	EXPECT_EQ(0, target->fTargetings);
+	// Once the list can grow again the same view is taken.
+	EXPECT_EQ(Y_OK, scroll.SetTarget(target));
+	EXPECT_EQ(target, scroll.ScrollBar(Y_VERTICAL)->Target());
 }
 
 // A scroll view filling (0,0,199,199) of the window on the screen; its target (0,0,199,249) is
