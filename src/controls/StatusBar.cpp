@@ -13,14 +13,16 @@ YStatusBar::YStatusBar(YRect frame, const char *name, const char *label,
 	const char *trailingLabel)
 	:
 	YView(frame, name, Y_FOLLOW_ALL, Y_WILL_DRAW),
-	fLabel(YStrdup(label)),
-	fTrailingLabel(YStrdup(trailingLabel)),
+	fLabel(NULL),
+	fTrailingLabel(NULL),
 	fText(NULL),
 	fTrailingText(NULL),
 	fBarHeight(16),
 	fMaxValue(100),
 	fCurrentValue(0)
 {
+	Replace(&fLabel, label);
+	Replace(&fTrailingLabel, trailingLabel);
 }
 
 YStatusBar::YStatusBar(YMessage *archive)
@@ -66,7 +68,7 @@ void
 YStatusBar::Replace(char **string, const char *text)
 {
 	delete[] *string;
-	*string = YStrdup(text);
+	*string = text != NULL ? YStrdup(text) : NULL;
 }
 
 const char *YStatusBar::Label() const { return fLabel; }
@@ -113,10 +115,11 @@ YStatusBar::SetTo(float value, const char *text, const char *trailingText)
 	if (!(value >= 0 && value <= fMaxValue))
 		return;
 	fCurrentValue = value;
+	// Here an empty text clears the string.
 	if (text != NULL)
-		Replace(&fText, text);
+		Replace(&fText, *text != '\0' ? text : NULL);
 	if (trailingText != NULL)
-		Replace(&fTrailingText, trailingText);
+		Replace(&fTrailingText, *trailingText != '\0' ? trailingText : NULL);
 }
 
 void

@@ -124,6 +124,85 @@ TEST(ThemeDraw, BoxBordersStrokeTheirFramesInTheShadesOfTheViewColour)
 	}).empty());
 }
 
+TEST(ThemeDraw, ScrollBarsAndButtonsRefuseWhatTheyCannotDraw)
+{
+	RecordingApp app;
+	DrawFixture fixture(YRect(0, 0, 99, 99), YRect(10, 10, 89, 89), 1);
+	const YRect bar(0, 0, 15, 59);
+	const struct {
+		const char *name;
+		std::function<void(YView *)> draw;
+	} cases[] = {
+		{"value above the range", [&](YView *v) {
+			kTheme->draw_scrollbar(kTheme, v, bar, Y_VERTICAL, 0, 10, 11, false, YPoint());
+		}},
+		{"min above max", [&](YView *v) {
+			kTheme->draw_scrollbar(kTheme, v, bar, Y_VERTICAL, 10, 0, 5, false, YPoint());
+		}},
+		{"invalid bounds", [&](YView *v) {
+			kTheme->draw_scrollbar(kTheme, v, YRect(0, 0, -1, 59), Y_VERTICAL, 0, 10, 5, false,
+				YPoint());
+		}},
+		{"button outside the clipping", [&](YView *v) {
+			kTheme->draw_button(kTheme, v, YRect(100, 100, 139, 129), "OK", false, false, false);
+		}},
+		{"invalid button", [&](YView *v) {
+			kTheme->draw_button_border(kTheme, v, YRect(5, 5, 4, 30), false, false, false);
+			kTheme->fill_button_content(kTheme, v, YRect(5, 5, 4, 30), false, false, false);
+			kTheme->draw_button_label(kTheme, v, YRect(5, 5, 4, 30), "OK", false, false, false);
+		}},
+		{"empty label", [&](YView *v) {
+			kTheme->draw_button_label(kTheme, v, YRect(0, 0, 39, 29), "", false, false, false);
+			kTheme->draw_button_label(kTheme, v, YRect(0, 0, 39, 29), nullptr, false, false,
+				false);
+		}},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_TRUE(DrawnBy(fixture, c.draw).empty());
+	}
+}
+
+// A label too long for its button is cut at the content rectangle; nothing lands outside the
+// button's rectangle.
+TEST(ThemeDraw, AButtonKeepsToItsRectangleAndItsLabelToTheContent)
+{
+	RecordingApp app;
+	YWindow *window = new YWindow(YRect(0, 0, 99, 59), "clip", Y_TITLED_WINDOW, 0);
+	window->SetBackgroundColor(kPanel);
+	DrawView *view = new DrawView("button", YRect(0, 0, 99, 59), nullptr);
+	view->SetViewColor(kPanel);
+	view->SetFontSize(12);
+	view->fDraw = [](YView *self, YRect) {
+		kTheme->draw_button(kTheme, self, YRect(20, 10, 59, 39), "WWWWWWWWWW", false, false,
+			false);
+	};
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(WaitForIdle(window));
+	const Picture picture = golden_test::FromRecording(window, 0, 0, 100, 60);
+	// The content is (23, 13, 54, 34); the text reaches both of its sides and no further.
+	int inside = 0;
+	for (int y = 0; y < 60; y++) {
+		for (int x = 0; x < 100; x++) {
+			const bool inButton = x >= 20 && x <= 59 && y >= 10 && y <= 39;
+			const bool inContent = x >= 23 && x <= 54 && y >= 13 && y <= 34;
+			const y_rgb_color c = picture.At(x, y);
+			if (!inButton) {
+				EXPECT_TRUE(SameColor(c, kPanel)) << x << ", " << y;
+			}
+			if (SameColor(c, kBlack)) {
+				EXPECT_TRUE(inContent) << x << ", " << y;
+				inside++;
+			}
+		}
+	}
+	EXPECT_GT(inside, 0);
+	EXPECT_TRUE(SameColor(picture.At(23, 20), kBlack) || SameColor(picture.At(24, 20), kBlack));
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+}
+
 TEST(ThemeDraw, EveryDrawingOperationLeavesTheDrawingStateAsItFoundIt)
 {
 	RecordingApp app;

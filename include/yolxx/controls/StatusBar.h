@@ -70,7 +70,7 @@ private:
 	YStatusBar(const YStatusBar &) = delete;
 	YStatusBar &operator=(const YStatusBar &) = delete;
 
-	// Replaces the owned string by a copy of text (NULL for NULL or "").
+	// Replaces the owned string by a copy of text (NULL for NULL).
 	static void Replace(char **string, const char *text);
 	// Whether any of the four strings exists.
 	bool HasStrings() const;
