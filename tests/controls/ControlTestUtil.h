@@ -5,8 +5,8 @@
 // - Recording engine (call sequences, memory images, the fixed-metric test font): derive the
 //   test from RecordingControls. SetUp runs an application on the recording engine on a thread
 //   of its own and shows fWindow, a KeeperWindow at screen (100, 100) with extents 400 x 300,
-//   active. Put controls in it with Add(view) (window locked, then idle); run code on the window
-//   with Locked([&] { ... }). Input goes through the application as an engine posts it
+//   active. Put controls in it with Add(view) (window locked, then idle), take them out with
+//   Remove(view) (which deletes them); run code on the window with Locked([&] { ... }). Input goes through the application as an engine posts it
 //   (Press, Release, Move, KeyDown, KeyUp, Click: window coordinates, screen fields filled in;
 //   Inject(message) for any other) or straight into the window's queue (Post(message)). Each
 //   input helper waits, bounded, until the window is idle. Pixels: Pixel(x, y) and Pixels(rect)
@@ -17,6 +17,9 @@
 //   application on the built-in engine and shows fWindow at the same place, active. The same
 //   helper names inject through the kit at screen coordinates (window point + (100, 100));
 //   Pixel and Pixels read a screenshot.
+// - A table meant for both engines takes a ControlsBase *: Add, Remove, Locked, WaitIdle,
+//   Hover(point) (the pointer over a window point, no button held), Pixel, Pixels and
+//   MatchesGolden are public and virtual where the engines differ.
 // - Both: fWindow keeps a copy of every message that reaches its MessageReceived (what controls
 //   send their window): WaitFor(what), Count(what), Messages(what). A KeeperLooper is a target
 //   of its own that keeps the same way; fOnKeep runs in the receiving thread (for a window, with
