@@ -21,6 +21,88 @@ any_piece(const YRect *pieces, int32 count, Test test)
 	return false;
 }
 
+// Finds, for one rectangle after another, those of a fixed list of valid rectangles that meet it,
+// in list order: by trying each while the list or the number of questions is small, else through
+// a grid over the list.
+class MeetingFinder {
+public:
+	MeetingFinder(const YRect *rects, int32 count, const YRect &frame, int32 questions)
+		:
+		fRects(rects),
+		fCount(count),
+		fFrame(frame),
+		fGrid(rects, count),
+		fUseGrid(count > kLinearMost && (int64)count * questions > kLinearWork)
+	{
+	}
+
+	bool Build() { return !fUseGrid || fGrid.Build(); }
+
+	// Appends to out the rectangles before limit that meet rect, in order.
+	bool Append(const YRect &rect, int32 limit, YolBuffer<YRect> &out)
+	{
+		if (!yol_rects_meet(rect, fFrame))
+			return true;
+		if (!fUseGrid) {
+			for (int32 k = 0; k < limit; k++) {
+				if (yol_rects_meet(rect, fRects[k]) && !out.Append(fRects[k]))
+					return false;
+			}
+			return true;
+		}
+		if (!fGrid.Gather(rect, limit, fFound))
+			return false;
+		for (int32 i = 0; i < fFound.Count(); i++) {
+			if (!out.Append(fRects[fFound.At(i)]))
+				return false;
+		}
+		return true;
+	}
+
+	// Whether one of the rectangles before limit contains rect, which then leaves nothing of it
+	// whatever comes before: covered and repeated pieces are done without gathering the rest.
+	// The one at guess is tried first.
+	bool AnyContains(const YRect &rect, int32 limit, int32 guess) const
+	{
+		if (guess >= 0 && guess < limit && yol_rect_contains(fRects[guess], rect))
+			return true;
+		if (fUseGrid)
+			return fGrid.AnyContains(rect, limit);
+		for (int32 k = 0; k < limit; k++) {
+			if (yol_rect_contains(fRects[k], rect))
+				return true;
+		}
+		return false;
+	}
+
+	// Sets out to the indexes of those rectangles.
+	bool Indexes(const YRect &rect, int32 limit, YolBuffer<int32> &out)
+	{
+		out.Clear();
+		if (!yol_rects_meet(rect, fFrame))
+			return true;
+		if (fUseGrid)
+			return fGrid.Gather(rect, limit, out);
+		for (int32 k = 0; k < limit; k++) {
+			if (yol_rects_meet(rect, fRects[k]) && !out.Append(k))
+				return false;
+		}
+		return true;
+	}
+
+private:
+	// Lists this short, or this few pairs to test, are read whole.
+	static const int32 kLinearMost = 16;
+	static const int64 kLinearWork = 2048;
+
+	const YRect *fRects;
+	int32 fCount;
+	YRect fFrame;
+	YolCutGrid fGrid;
+	bool fUseGrid;
+	YolBuffer<int32> fFound;
+};
+
 }
 
 YRegion::YRegion()
@@ -154,13 +236,12 @@ YRegion::Include(YRect rect)
 {
 	if (!rect.IsValid())
 		return false;
+	if (!fFrame.Intersect(rect))
+		return AppendPieces(&rect, 1);
 	// What the stored pieces leave of the rectangle is new area.
+	YolStripCutter cutter;
 	YolBuffer<YRect> pending;
-	if (!pending.Append(rect))
-		return false;
-	if (fFrame.Intersect(rect)
-		&& !yol_cut_in_order(pending, rect, fCount,
-			[this](int32 j) { return (const YRect *)&fPieces[j]; }))
+	if (!cutter.Cut(rect, fPieces, fCount, pending))
 		return false;
 	return AppendPieces(pending.Items(), pending.Count());
 }
@@ -178,43 +259,39 @@ YRegion::Include(const YRegion *other)
 	// other added, and what is left is appended. Nothing changes before the end, so both lists
 	// (even when they are one) stay as they were while the cuts are found.
 	const YRect *news = other->fPieces;
-	int32 newCount = other->fCount;
-	const YRect *stored = fPieces;
-	int32 storedCount = fCount;
-	YolCutGrid storedGrid(stored, storedCount);
-	YolCutGrid newGrid(news, newCount);
-	if (!storedGrid.Build() || !newGrid.Build())
+	const int32 newCount = other->fCount;
+	MeetingFinder stored(fPieces, fCount, fFrame, newCount);
+	MeetingFinder earlier(news, newCount, other->fFrame, newCount);
+	if (!stored.Build() || !earlier.Build())
 		return false;
 
 	// Pieces added for news[i] lie inside news[i], so only earlier pieces of the other that meet
 	// news[j] can have added anything that cuts it.
-	YolGridCutter storedCutter(storedGrid);
+	YolStripCutter cutter;
 	YolBuffer<YRect> added;
 	YolBuffer<int32> addedStart;
-	YolBuffer<YRect> pending;
-	YolBuffer<YRect> earlier;
+	YolBuffer<YRect> cuts;
+	YolBuffer<int32> met;
 	for (int32 j = 0; j < newCount; j++) {
 		const YRect &rect = news[j];
-		bool touched;
-		pending.Clear();
-		earlier.Clear();
-		if (!addedStart.Append(added.Count())
-			|| !storedCutter.Cut(rect, pending, &touched))
+		cuts.Clear();
+		if (!addedStart.Append(added.Count()))
 			return false;
-		for (int32 i = newGrid.FirstMeeting(rect, 0); pending.Count() > 0 && i < j;
-			i = newGrid.FirstMeeting(rect, i + 1)) {
+		// A region united with a copy of itself finds each piece at its own index.
+		if (stored.AnyContains(rect, fCount, j))
+			continue;
+		if (!stored.Append(rect, fCount, cuts) || !earlier.Indexes(rect, j, met))
+			return false;
+		for (int32 m = 0; m < met.Count(); m++) {
+			int32 i = met.At(m);
 			for (int32 k = addedStart.At(i); k < addedStart.At(i + 1); k++) {
-				if (!earlier.Append(added.At(k)))
+				if (yol_rects_meet(rect, added.At(k)) && !cuts.Append(added.At(k)))
 					return false;
 			}
 		}
-		if (!yol_cut_in_order(pending, rect, earlier.Count(),
-				[&earlier](int32 k) { return &earlier.At(k); }))
+		if (cuts.Count() == 0 ? !added.Append(rect)
+				: !cutter.Cut(rect, cuts.Items(), cuts.Count(), added))
 			return false;
-		for (int32 k = 0; k < pending.Count(); k++) {
-			if (!added.Append(pending.At(k)))
-				return false;
-		}
 	}
 	return AppendPieces(added.Items(), added.Count());
 }
@@ -253,23 +330,46 @@ YRegion::Exclude(const YRegion *other)
 bool
 YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 {
-	YolCutGrid grid(cuts, cutCount);
-	if (!grid.Build())
-		return false;
-
-	// Each piece's share of the result in list order, built aside so a failure changes nothing;
-	// pieces no cut meets move over as they are.
-	YolGridCutter cutter(grid);
-	YolBuffer<YRect> result;
-	bool changed = false;
-	for (int32 i = 0; i < fCount; i++) {
-		bool touched = false;
-		if (!cutter.Cut(fPieces[i], result, &touched))
-			return false;
-		changed = changed || touched;
+	YRect cutFrame;
+	for (int32 k = 0; k < cutCount; k++) {
+		if (cuts[k].IsValid())
+			yol_grow_frame(cutFrame, cuts[k]);
 	}
-	if (!changed)
+	if (!cutFrame.IsValid())
 		return true;
+	// Pieces before the first that a cut meets move over as they are.
+	int32 first = 0;
+	while (first < fCount && !(yol_rects_meet(fPieces[first], cutFrame)
+		&& any_piece(cuts, cutCount, [this, first](const YRect &cut) {
+			return cut.IsValid() && yol_rects_meet(fPieces[first], cut);
+		})))
+		first++;
+	if (first == fCount)
+		return true;
+
+	// Each piece's share of the result in list order, built aside so a failure changes nothing.
+	MeetingFinder finder(cuts, cutCount, cutFrame, fCount - first);
+	if (!finder.Build())
+		return false;
+	YolStripCutter cutter;
+	YolBuffer<YRect> result;
+	YolBuffer<YRect> met;
+	if (!result.Reserve(fCount))
+		return false;
+	for (int32 i = 0; i < first; i++)
+		result.Append(fPieces[i]);
+	for (int32 i = first; i < fCount; i++) {
+		const YRect &piece = fPieces[i];
+		// A region cut by a copy of itself finds each piece at its own index.
+		if (finder.AnyContains(piece, cutCount, i))
+			continue;
+		met.Clear();
+		if (!finder.Append(piece, cutCount, met))
+			return false;
+		if (met.Count() == 0 ? !result.Append(piece)
+				: !cutter.Cut(piece, met.Items(), met.Count(), result))
+			return false;
+	}
 	if (!Reserve(result.Count()))
 		return false;
 	memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)result.Count());
@@ -277,7 +377,6 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 	RecomputeFrame();
 	return true;
 }
-
 YRegion &
 YRegion::operator|=(YRect rect)
 {
@@ -324,17 +423,60 @@ YRegion::operator&=(const YRegion &other)
 
 	// Cut away the part of the other's frame that the other does not cover: the other's frame
 	// cut by each of its pieces in turn. Of that part only the pieces that meet a piece of this
-	// region can cut anything, and whatever a strip leaves lies inside it, so strips that meet
-	// none are dropped as they come. Without the cuts the result would reach outside the other,
-	// so a failure leaves nothing rather than too much.
-	YolCutGrid otherGrid(other.fPieces, other.fCount);
-	YolCutGrid ownGrid(fPieces, fCount);
-	YolGridCutter cutter(otherGrid, &ownGrid);
+	// region can cut anything, and each piece of this region is cut by those that meet it alone,
+	// which the same walk tells. Without the cuts the result would reach outside the other, so a
+	// failure leaves nothing rather than too much.
+	YolStripCutter cutter;
 	YolBuffer<YRect> uncovered;
-	bool touched;
-	if (!otherGrid.Build() || !ownGrid.Build() || !cutter.Cut(other.fFrame, uncovered, &touched)
-		|| (uncovered.Count() > 0 && !ExcludeRects(uncovered.Items(), uncovered.Count())))
+	YolBuffer<YolMeeting> meets;
+	if (!cutter.CutWithin(other.fFrame, other.fPieces, other.fCount, fPieces, fCount, uncovered,
+			meets)) {
 		MakeEmpty();
+		return *this;
+	}
+	if (uncovered.Count() == 0)
+		return *this;
+
+	// The uncovered pieces each piece meets, grouped by piece and kept in their order.
+	YolBuffer<int32> start;
+	YolBuffer<int32> order;
+	if (!start.Reserve(fCount + 1) || !order.Reserve(meets.Count())) {
+		MakeEmpty();
+		return *this;
+	}
+	start.Truncate(fCount + 1);
+	order.Truncate(meets.Count());
+	int32 *starts = start.Edit();
+	memset(starts, 0, sizeof(int32) * (size_t)(fCount + 1));
+	for (int32 m = 0; m < meets.Count(); m++)
+		starts[meets.At(m).within + 1]++;
+	for (int32 i = 0; i < fCount; i++)
+		starts[i + 1] += starts[i];
+	for (int32 m = 0; m < meets.Count(); m++)
+		order.Edit(starts[meets.At(m).within]++) = meets.At(m).piece;
+	for (int32 i = fCount; i > 0; i--)
+		starts[i] = starts[i - 1];
+	starts[0] = 0;
+
+	YolBuffer<YRect> result;
+	YolBuffer<YRect> met;
+	bool ok = result.Reserve(fCount);
+	for (int32 i = 0; ok && i < fCount; i++) {
+		met.Clear();
+		for (int32 m = starts[i]; ok && m < starts[i + 1]; m++)
+			ok = met.Append(uncovered.At(order.At(m)));
+		if (ok) {
+			ok = met.Count() == 0 ? result.Append(fPieces[i])
+				: cutter.Cut(fPieces[i], met.Items(), met.Count(), result);
+		}
+	}
+	if (!ok || !Reserve(result.Count())) {
+		MakeEmpty();
+		return *this;
+	}
+	memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)result.Count());
+	fCount = result.Count();
+	RecomputeFrame();
 	return *this;
 }
 

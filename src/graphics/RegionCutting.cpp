@@ -1,7 +1,5 @@
 #include "graphics/RegionCutting.h"
 
-#include <algorithm>
-
 int
 yol_split_around(const YRect &p, const YRect &x, YRect out[4])
 {
@@ -25,166 +23,117 @@ yol_split_around(const YRect &p, const YRect &x, YRect out[4])
 	return count;
 }
 
-namespace {
-
-// A strip this small reads its few candidate cuts once and cuts itself by them, instead of
-// asking the grid again for every strip it leaves.
-const int32 kListCells = 9;
-// Past this many candidates a strip asks the grid after all: a walk along a long list for
-// every strip it leaves costs more than the grid's look-ups. So does a strip whose cells list
-// more than kListBudget entries (pieces pile up where zero-size strips repeat).
-const int32 kListMost = 64;
-const int32 kListBudget = 256;
-
-// The sorted, distinct indexes of the grid's cuts at or after from that meet rect. *few is
-// false, with the list unfinished, when there are too many to be worth a list.
 bool
-GatherMeeting(const YolCutGrid &grid, const YRect &rect, int32 from, YolBuffer<int32> &out,
-	bool *few)
+YolStripCutter::Cut(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
 {
-	out.Clear();
-	bool ok = true;
-	*few = grid.ForEachMeeting(rect, from, kListBudget, [&](int32 k) {
-		if (ok && !out.Append(k))
-			ok = false;
-	});
-	if (!ok)
-		return false;
-	if (!*few || out.Count() > kListMost) {
-		*few = false;
-		return true;
-	}
-	int32 *items = out.Edit();
-	int32 count = out.Count();
-	if (count > 16) {
-		std::sort(items, items + count);
-		out.Truncate((int32)(std::unique(items, items + count) - items));
-		return true;
-	}
-	// Mostly a handful, often in order already: insertion sort, dropping repeats.
-	int32 kept = 0;
-	for (int32 i = 0; i < count; i++) {
-		int32 value = items[i];
-		int32 at = kept;
-		while (at > 0 && items[at - 1] > value)
-			at--;
-		if (at > 0 && items[at - 1] == value)
-			continue;
-		memmove(items + at + 1, items + at, sizeof(int32) * (size_t)(kept - at));
-		items[at] = value;
-		kept++;
-	}
-	out.Truncate(kept);
-	return true;
+	return Run(rect, cuts, count, NULL, 0, out, NULL);
 }
 
-// Whether some cut of the list meets rect.
-inline bool
-AnyMeets(const YRect *cuts, const YolBuffer<int32> &list, const YRect &rect)
+bool
+YolStripCutter::CutWithin(const YRect &rect, const YRect *cuts, int32 count,
+	const YRect *within, int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> &meets)
 {
-	for (int32 i = 0; i < list.Count(); i++) {
-		if (yol_rects_meet(rect, cuts[list.At(i)]))
+	return Run(rect, cuts, count, within, withinCount, out, &meets);
+}
+
+bool
+YolStripCutter::Enter(const YRect &rect, const YRect *cuts, int32 parentCuts,
+	int32 parentCutCount, int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
+	YolBuffer<YolMeeting> *meets)
+{
+	// The first cut that meets the strip comes first: when it covers the strip, the strip is
+	// done without reading the rest.
+	int32 first = 0;
+	while (first < parentCutCount && !yol_rects_meet(rect, cuts[fLists.At(parentCuts + first)]))
+		first++;
+	Node node;
+	if (first < parentCutCount) {
+		node.stripCount = yol_split_around(rect,
+			yol_overlap(rect, cuts[fLists.At(parentCuts + first)]), node.strips);
+		if (node.stripCount == 0)
 			return true;
 	}
-	return false;
-}
 
-}	// namespace
-
-bool
-YolGridCutter::Wanted(const YRect &strip) const
-{
-	// Whatever a strip leaves lies inside it.
-	return fWithin == NULL || fWithin->FirstMeeting(strip, 0) < fWithin->Count();
-}
-
-bool
-YolGridCutter::CutGathered(const YRect &rect, YolBuffer<YRect> &out)
-{
-	const YRect *cuts = fGrid.Cuts();
-	bool withinList = false;
-	if (fWithin != NULL && !GatherMeeting(*fWithin, rect, 0, fWithinList, &withinList))
-		return false;
-	fListStack.Clear();
-	if (!fListStack.Append(Pending{rect, 0}))
-		return false;
-	while (fListStack.Count() > 0) {
-		Pending top = fListStack.At(fListStack.Count() - 1);
-		fListStack.Pop();
-		int32 position = top.from;
-		while (position < fList.Count() && !yol_rects_meet(top.rect, cuts[fList.At(position)]))
-			position++;
-		if (position == fList.Count()) {
-			if (!out.Append(top.rect))
-				return false;
-			continue;
-		}
-		YRect strips[4];
-		int stripCount = yol_split_around(top.rect, yol_overlap(top.rect, cuts[fList.At(position)]),
-			strips);
-		for (int s = stripCount - 1; s >= 0; s--) {
-			bool wanted = withinList ? AnyMeets(fWithin->Cuts(), fWithinList, strips[s])
-				: Wanted(strips[s]);
-			if (wanted && !fListStack.Append(Pending{strips[s], position + 1}))
+	// Only the parent's cuts and within rectangles can meet a strip inside it. A strip that keeps
+	// all of them shares the parent's list.
+	const int32 mark = fLists.Count();
+	int32 within = parentWithin;
+	int32 withinCount = parentWithinCount;
+	if (meets != NULL) {
+		for (int32 i = 0; i < parentWithinCount; i++) {
+			int32 w = fLists.At(parentWithin + i);
+			if (yol_rects_meet(rect, fWithin[w]) && !fLists.Append(w))
 				return false;
 		}
-	}
-	return true;
-}
-
-bool
-YolGridCutter::Cut(const YRect &rect, YolBuffer<YRect> &out, bool *touched)
-{
-	const YRect *cuts = fGrid.Cuts();
-	const int32 cutCount = fGrid.Count();
-	bool few = false;
-	if (fGrid.CellSpan(rect) <= kListCells && !GatherMeeting(fGrid, rect, 0, fList, &few))
-		return false;
-	int32 first;
-	if (few) {
-		// One read of the few cuts that can meet it tells whether any does, too.
-		*touched = fList.Count() > 0;
-		if (!Wanted(rect))
+		int32 kept = fLists.Count() - mark;
+		if (kept == 0)
 			return true;
-		return fList.Count() == 0 ? out.Append(rect) : CutGathered(rect, out);
+		if (kept == parentWithinCount)
+			fLists.Truncate(mark);
+		else {
+			within = mark;
+			withinCount = kept;
+		}
 	}
-	first = fGrid.FirstMeeting(rect, 0);
-	*touched = first < cutCount;
-	if (first == cutCount)
-		return !Wanted(rect) || out.Append(rect);
-	if (!Wanted(rect))
-		return true;
-
-	// Every strip goes on with the cuts after the one that made it; strips are pushed last to
-	// first, so the first strip's share comes out first.
-	fStack.Clear();
-	if (!fStack.Append(Pending{rect, first}))
-		return false;
-	while (fStack.Count() > 0) {
-		Pending top = fStack.At(fStack.Count() - 1);
-		fStack.Pop();
-		if (fGrid.CellSpan(top.rect) <= kListCells) {
-			// Every cut that meets a strip meets top.rect, so the list holds all they can meet.
-			if (!GatherMeeting(fGrid, top.rect, top.from, fList, &few))
-				return false;
-			if (few) {
-				if (fList.Count() == 0 ? !out.Append(top.rect) : !CutGathered(top.rect, out))
+	if (first == parentCutCount) {
+		if (meets != NULL) {
+			int32 piece = out.Count();
+			for (int32 i = 0; i < withinCount; i++) {
+				if (!meets->Append(YolMeeting{fLists.At(within + i), piece}))
 					return false;
-				continue;
 			}
 		}
-		int32 k = fGrid.FirstMeeting(top.rect, top.from);
-		if (k == cutCount) {
-			if (!out.Append(top.rect))
-				return false;
+		fLists.Truncate(mark);
+		return out.Append(rect);
+	}
+	const int32 cutStart = fLists.Count();
+	for (int32 i = first; i < parentCutCount; i++) {
+		int32 k = fLists.At(parentCuts + i);
+		if ((i == first || yol_rects_meet(rect, cuts[k])) && !fLists.Append(k))
+			return false;
+	}
+	node.cuts = cutStart;
+	node.cutCount = fLists.Count() - cutStart;
+	if (node.cutCount == parentCutCount) {
+		fLists.Truncate(cutStart);
+		node.cuts = parentCuts;
+	}
+	node.within = within;
+	node.withinCount = withinCount;
+	node.mark = mark;
+	node.next = 0;
+	return fStack.Append(node);
+}
+
+bool
+YolStripCutter::Run(const YRect &rect, const YRect *cuts, int32 count, const YRect *within,
+	int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets)
+{
+	// The whole lists stand first, as the lists of a parent every cut and within rectangle meets.
+	fLists.Clear();
+	fStack.Clear();
+	fWithin = within;
+	if (!fLists.Reserve(count + withinCount))
+		return false;
+	for (int32 k = 0; k < count; k++)
+		fLists.Append(k);
+	for (int32 i = 0; i < withinCount; i++)
+		fLists.Append(i);
+	if (!Enter(rect, cuts, 0, count, count, meets != NULL ? withinCount : 0, out, meets))
+		return false;
+
+	while (fStack.Count() > 0) {
+		Node &top = fStack.Edit(fStack.Count() - 1);
+		if (top.next == top.stripCount) {
+			fLists.Truncate(top.mark);
+			fStack.Pop();
 			continue;
 		}
-		YRect strips[4];
-		int stripCount = yol_split_around(top.rect, yol_overlap(top.rect, cuts[k]), strips);
-		for (int s = stripCount - 1; s >= 0; s--) {
-			if (Wanted(strips[s]) && !fStack.Append(Pending{strips[s], k + 1}))
-				return false;
-		}
+		const YRect strip = top.strips[top.next++];
+		// Entering may grow the stack, so top is not used past here.
+		if (!Enter(strip, cuts, top.cuts + 1, top.cutCount - 1, top.within, top.withinCount, out,
+				meets))
+			return false;
 	}
 	return true;
 }
