@@ -15,7 +15,8 @@
 inline bool
 yol_rects_meet(const YRect &a, const YRect &b)
 {
-	return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+	// Without branches: in the filtering loops the answer is hard to predict.
+	return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
 }
 
 // The overlap of two valid rectangles that meet: the YRect operator without its validity tests,
@@ -31,8 +32,8 @@ yol_overlap(const YRect &a, const YRect &b)
 inline bool
 yol_rect_contains(const YRect &outer, const YRect &inner)
 {
-	return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right
-		&& outer.bottom >= inner.bottom;
+	return (outer.left <= inner.left) & (outer.top <= inner.top) & (outer.right >= inner.right)
+		& (outer.bottom >= inner.bottom);
 }
 
 // frame | piece for a valid piece, frame being valid or the empty rectangle.

@@ -38,16 +38,35 @@ public:
 
 	bool Build() { return !fUseGrid || fGrid.Build(); }
 
-	// Appends to out the rectangles before limit that meet rect, in order.
-	bool Append(const YRect &rect, int32 limit, YolBuffer<YRect> &out)
+	// Sets out to the rectangles before limit that meet rect, in order, unless one of them
+	// contains rect: then *covered is set, since that one leaves nothing of it whatever comes
+	// before, and covered and repeated pieces are done without gathering the rest. The one at
+	// guess is tried first.
+	bool Find(const YRect &rect, int32 limit, int32 guess, YolBuffer<YRect> &out, bool *covered)
 	{
+		out.Clear();
+		*covered = false;
 		if (!yol_rects_meet(rect, fFrame))
 			return true;
+		if (guess >= 0 && guess < limit && yol_rect_contains(fRects[guess], rect)) {
+			*covered = true;
+			return true;
+		}
 		if (!fUseGrid) {
 			for (int32 k = 0; k < limit; k++) {
-				if (yol_rects_meet(rect, fRects[k]) && !out.Append(fRects[k]))
+				if (!yol_rects_meet(rect, fRects[k]))
+					continue;
+				if (yol_rect_contains(fRects[k], rect)) {
+					*covered = true;
+					return true;
+				}
+				if (!out.Append(fRects[k]))
 					return false;
 			}
+			return true;
+		}
+		if (fGrid.AnyContains(rect, limit)) {
+			*covered = true;
 			return true;
 		}
 		if (!fGrid.Gather(rect, limit, fFound))
@@ -57,22 +76,6 @@ public:
 				return false;
 		}
 		return true;
-	}
-
-	// Whether one of the rectangles before limit contains rect, which then leaves nothing of it
-	// whatever comes before: covered and repeated pieces are done without gathering the rest.
-	// The one at guess is tried first.
-	bool AnyContains(const YRect &rect, int32 limit, int32 guess) const
-	{
-		if (guess >= 0 && guess < limit && yol_rect_contains(fRects[guess], rect))
-			return true;
-		if (fUseGrid)
-			return fGrid.AnyContains(rect, limit);
-		for (int32 k = 0; k < limit; k++) {
-			if (yol_rect_contains(fRects[k], rect))
-				return true;
-		}
-		return false;
 	}
 
 	// Sets out to the indexes of those rectangles.
@@ -274,13 +277,15 @@ YRegion::Include(const YRegion *other)
 	YolBuffer<int32> met;
 	for (int32 j = 0; j < newCount; j++) {
 		const YRect &rect = news[j];
-		cuts.Clear();
 		if (!addedStart.Append(added.Count()))
 			return false;
 		// A region united with a copy of itself finds each piece at its own index.
-		if (stored.AnyContains(rect, fCount, j))
+		bool covered;
+		if (!stored.Find(rect, fCount, j, cuts, &covered))
+			return false;
+		if (covered)
 			continue;
-		if (!stored.Append(rect, fCount, cuts) || !earlier.Indexes(rect, j, met))
+		if (!earlier.Indexes(rect, j, met))
 			return false;
 		for (int32 m = 0; m < met.Count(); m++) {
 			int32 i = met.At(m);
@@ -337,39 +342,32 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 	}
 	if (!cutFrame.IsValid())
 		return true;
-	// Pieces before the first that a cut meets move over as they are.
-	int32 first = 0;
-	while (first < fCount && !(yol_rects_meet(fPieces[first], cutFrame)
-		&& any_piece(cuts, cutCount, [this, first](const YRect &cut) {
-			return cut.IsValid() && yol_rects_meet(fPieces[first], cut);
-		})))
-		first++;
-	if (first == fCount)
-		return true;
-
-	// Each piece's share of the result in list order, built aside so a failure changes nothing.
-	MeetingFinder finder(cuts, cutCount, cutFrame, fCount - first);
+	// Each piece's share of the result in list order, built aside so a failure changes nothing;
+	// pieces no cut meets move over as they are. A region cut by a copy of itself finds each
+	// piece at its own index.
+	MeetingFinder finder(cuts, cutCount, cutFrame, fCount);
 	if (!finder.Build())
 		return false;
 	YolStripCutter cutter;
 	YolBuffer<YRect> result;
 	YolBuffer<YRect> met;
+	bool touched = false;
 	if (!result.Reserve(fCount))
 		return false;
-	for (int32 i = 0; i < first; i++)
-		result.Append(fPieces[i]);
-	for (int32 i = first; i < fCount; i++) {
+	for (int32 i = 0; i < fCount; i++) {
 		const YRect &piece = fPieces[i];
-		// A region cut by a copy of itself finds each piece at its own index.
-		if (finder.AnyContains(piece, cutCount, i))
-			continue;
-		met.Clear();
-		if (!finder.Append(piece, cutCount, met))
+		bool covered;
+		if (!finder.Find(piece, cutCount, i, met, &covered))
 			return false;
+		touched = touched || covered || met.Count() > 0;
+		if (covered)
+			continue;
 		if (met.Count() == 0 ? !result.Append(piece)
 				: !cutter.Cut(piece, met.Items(), met.Count(), result))
 			return false;
 	}
+	if (!touched)
+		return true;
 	if (!Reserve(result.Count()))
 		return false;
 	memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)result.Count());
