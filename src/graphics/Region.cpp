@@ -53,27 +53,34 @@ public:
 			return true;
 		}
 		if (!fUseGrid) {
+			// Without branches, each index written and kept when its rectangle meets rect.
+			if (!fFound.Reserve(limit))
+				return false;
+			const YRect probe = rect;
+			int32 *found = fFound.Edit();
+			int32 count = 0;
 			for (int32 k = 0; k < limit; k++) {
-				if (!yol_rects_meet(rect, fRects[k]))
-					continue;
-				if (yol_rect_contains(fRects[k], rect)) {
-					*covered = true;
-					return true;
-				}
-				if (!out.Append(fRects[k]))
-					return false;
+				found[count] = k;
+				count += yol_rects_meet(probe, fRects[k]);
 			}
-			return true;
+			fFound.Truncate(count);
+		} else {
+			if (fGrid.AnyContains(rect, limit)) {
+				*covered = true;
+				return true;
+			}
+			if (!fGrid.Gather(rect, limit, fFound))
+				return false;
 		}
-		if (fGrid.AnyContains(rect, limit)) {
-			*covered = true;
-			return true;
-		}
-		if (!fGrid.Gather(rect, limit, fFound))
+		if (!out.Reserve(fFound.Count()))
 			return false;
 		for (int32 i = 0; i < fFound.Count(); i++) {
-			if (!out.Append(fRects[fFound.At(i)]))
-				return false;
+			const YRect &cut = fRects[fFound.At(i)];
+			if (yol_rect_contains(cut, rect)) {
+				*covered = true;
+				return true;
+			}
+			out.Append(cut);
 		}
 		return true;
 	}

@@ -37,70 +37,84 @@ YolStripCutter::CutWithin(const YRect &rect, const YRect *cuts, int32 count,
 }
 
 bool
-YolStripCutter::Enter(const YRect &rect, const YRect *cuts, int32 parentCuts,
-	int32 parentCutCount, int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
+YolStripCutter::Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount,
+	int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
 	YolBuffer<YolMeeting> *meets)
 {
 	// The first cut that meets the strip comes first: when it covers the strip, the strip is
 	// done without reading the rest.
+	const YRect *parent = fCuts.Items() + parentCuts;
 	int32 first = 0;
-	while (first < parentCutCount && !yol_rects_meet(rect, cuts[fLists.At(parentCuts + first)]))
+	while (first < parentCutCount && !yol_rects_meet(rect, parent[first]))
 		first++;
 	Node node;
 	if (first < parentCutCount) {
-		node.stripCount = yol_split_around(rect,
-			yol_overlap(rect, cuts[fLists.At(parentCuts + first)]), node.strips);
+		node.stripCount = yol_split_around(rect, yol_overlap(rect, parent[first]), node.strips);
 		if (node.stripCount == 0)
 			return true;
 	}
 
 	// Only the parent's cuts and within rectangles can meet a strip inside it. A strip that keeps
-	// all of them shares the parent's list.
-	const int32 mark = fLists.Count();
+	// all of them shares the parent's list. The lists are filtered without branches, each entry
+	// written and kept when it meets the strip.
+	const int32 cutMark = fCuts.Count();
+	const int32 withinMark = fWithin.Count();
 	int32 within = parentWithin;
 	int32 withinCount = parentWithinCount;
 	if (meets != NULL) {
+		if (!fWithin.Reserve(parentWithinCount))
+			return false;
+		WithinEntry *entries = fWithin.Edit();
+		int32 end = withinMark;
 		for (int32 i = 0; i < parentWithinCount; i++) {
-			int32 w = fLists.At(parentWithin + i);
-			if (yol_rects_meet(rect, fWithin[w]) && !fLists.Append(w))
-				return false;
+			const WithinEntry entry = entries[parentWithin + i];
+			entries[end] = entry;
+			end += yol_rects_meet(rect, entry.rect);
 		}
-		int32 kept = fLists.Count() - mark;
+		int32 kept = end - withinMark;
 		if (kept == 0)
 			return true;
-		if (kept == parentWithinCount)
-			fLists.Truncate(mark);
-		else {
-			within = mark;
+		if (kept < parentWithinCount) {
+			within = withinMark;
 			withinCount = kept;
+			fWithin.Truncate(end);
 		}
 	}
 	if (first == parentCutCount) {
 		if (meets != NULL) {
 			int32 piece = out.Count();
-			for (int32 i = 0; i < withinCount; i++) {
-				if (!meets->Append(YolMeeting{fLists.At(within + i), piece}))
-					return false;
-			}
+			if (!meets->Reserve(withinCount))
+				return false;
+			for (int32 i = 0; i < withinCount; i++)
+				meets->Append(YolMeeting{fWithin.At(within + i).index, piece});
+			fWithin.Truncate(withinMark);
 		}
-		fLists.Truncate(mark);
 		return out.Append(rect);
 	}
-	const int32 cutStart = fLists.Count();
-	for (int32 i = first; i < parentCutCount; i++) {
-		int32 k = fLists.At(parentCuts + i);
-		if ((i == first || yol_rects_meet(rect, cuts[k])) && !fLists.Append(k))
-			return false;
+	if (!fCuts.Reserve(parentCutCount - first)) {
+		fWithin.Truncate(withinMark);
+		return false;
 	}
-	node.cuts = cutStart;
-	node.cutCount = fLists.Count() - cutStart;
+	YRect *cuts = fCuts.Edit();
+	parent = cuts + parentCuts;
+	int32 end = cutMark;
+	cuts[end++] = parent[first];
+	for (int32 i = first + 1; i < parentCutCount; i++) {
+		const YRect cut = parent[i];
+		cuts[end] = cut;
+		end += yol_rects_meet(rect, cut);
+	}
+	node.cuts = cutMark;
+	node.cutCount = end - cutMark;
 	if (node.cutCount == parentCutCount) {
-		fLists.Truncate(cutStart);
+		end = cutMark;
 		node.cuts = parentCuts;
 	}
+	fCuts.Truncate(end);
 	node.within = within;
 	node.withinCount = withinCount;
-	node.mark = mark;
+	node.cutMark = cutMark;
+	node.withinMark = withinMark;
 	node.next = 0;
 	return fStack.Append(node);
 }
@@ -110,28 +124,31 @@ YolStripCutter::Run(const YRect &rect, const YRect *cuts, int32 count, const YRe
 	int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets)
 {
 	// The whole lists stand first, as the lists of a parent every cut and within rectangle meets.
-	fLists.Clear();
+	fCuts.Clear();
+	fWithin.Clear();
 	fStack.Clear();
-	fWithin = within;
-	if (!fLists.Reserve(count + withinCount))
+	if (meets == NULL)
+		withinCount = 0;
+	if (!fCuts.Reserve(count) || !fWithin.Reserve(withinCount))
 		return false;
-	for (int32 k = 0; k < count; k++)
-		fLists.Append(k);
+	memcpy((void *)fCuts.Edit(), cuts, sizeof(YRect) * (size_t)count);
+	fCuts.Truncate(count);
 	for (int32 i = 0; i < withinCount; i++)
-		fLists.Append(i);
-	if (!Enter(rect, cuts, 0, count, count, meets != NULL ? withinCount : 0, out, meets))
+		fWithin.Append(WithinEntry{within[i], i});
+	if (!Enter(rect, 0, count, 0, withinCount, out, meets))
 		return false;
 
 	while (fStack.Count() > 0) {
 		Node &top = fStack.Edit(fStack.Count() - 1);
 		if (top.next == top.stripCount) {
-			fLists.Truncate(top.mark);
+			fCuts.Truncate(top.cutMark);
+			fWithin.Truncate(top.withinMark);
 			fStack.Pop();
 			continue;
 		}
 		const YRect strip = top.strips[top.next++];
 		// Entering may grow the stack, so top is not used past here.
-		if (!Enter(strip, cuts, top.cuts + 1, top.cutCount - 1, top.within, top.withinCount, out,
+		if (!Enter(strip, top.cuts + 1, top.cutCount - 1, top.within, top.withinCount, out,
 				meets))
 			return false;
 	}

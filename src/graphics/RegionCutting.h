@@ -47,29 +47,35 @@ public:
 
 private:
 	// A strip being cut: its strips around its first cut, the next of them to go on with, and
-	// its lists (ranges of fLists; the first cut listed is the one that made the strips).
+	// its lists (ranges of fCuts and fWithin; the first cut listed is the one that made the
+	// strips).
 	struct Node {
 		YRect strips[4];
 		int32 cuts;
 		int32 cutCount;
 		int32 within;
 		int32 withinCount;
-		int32 mark;		// fLists' length before this node's lists
+		int32 cutMark;		// the lists' lengths before this node's own
+		int32 withinMark;
 		int32 stripCount;
 		int32 next;
+	};
+	struct WithinEntry {
+		YRect rect;
+		int32 index;
 	};
 
 	bool Run(const YRect &rect, const YRect *cuts, int32 count, const YRect *within,
 		int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
 	// Takes up a strip inside a strip whose later cuts and within rectangles are the given
-	// ranges of fLists: emits it when no cut meets it, else sets up a node that cuts it.
-	bool Enter(const YRect &rect, const YRect *cuts, int32 parentCuts, int32 parentCutCount,
-		int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
-		YolBuffer<YolMeeting> *meets);
+	// ranges of the lists: emits it when no cut meets it, else sets up a node that cuts it.
+	bool Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount, int32 parentWithin,
+		int32 parentWithinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
 
-	// Lists of strips on the way down; long chains of strips that keep most cuts share their
-	// parent's list, so the bound is only reached by very deep, very long lists.
-	YolBuffer<int32, (1 << 24), 64> fLists;
+	// The lists of the strips on the way down, copied so that they are read in order; long
+	// chains of strips that keep every cut share their parent's list, so the bound is only
+	// reached by very deep, very long lists.
+	YolBuffer<YRect, (1 << 22), 16> fCuts;
+	YolBuffer<WithinEntry, (1 << 22), 8> fWithin;
 	YolBuffer<Node, kYolMaxRegionPieces, 8> fStack;
-	const YRect *fWithin = NULL;
 };
