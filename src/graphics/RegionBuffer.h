@@ -30,6 +30,7 @@ public:
 	YolBuffer &operator=(const YolBuffer &) = delete;
 
 	int32 Count() const { return fCount; }
+	int32 Capacity() const { return fCapacity; }
 	const T &At(int32 index) const { return fItems[index]; }
 	T &Edit(int32 index) { return fItems[index]; }
 	const T *Items() const { return fItems; }
@@ -45,6 +46,13 @@ public:
 			return false;
 		fItems[fCount++] = item;
 		return true;
+	}
+	// A new last item, unset; NULL when there is no room.
+	T *Push()
+	{
+		if (fCount == fCapacity && !Grow(fCount + 1))
+			return NULL;
+		return &fItems[fCount++];
 	}
 	// Room for count more items without growing.
 	bool Reserve(int32 more)

@@ -5,21 +5,22 @@ yol_split_around(const YRect &p, const YRect &x, YRect out[4])
 {
 	if (x.left == p.left && x.top == p.top && x.right == p.right && x.bottom == p.bottom)
 		return 0;
-	const YRect candidates[4] = {
-		YRect(p.left, p.top, p.right, x.top),
-		YRect(p.left, x.bottom, p.right, p.bottom),
-		YRect(p.left, x.top, x.left, x.bottom),
-		YRect(x.right, x.top, p.right, x.bottom),
-	};
-	bool wide = p.right - p.left > 0;
-	bool tall = p.bottom - p.top > 0;
+	// Every strip is valid, since x lies inside p. Each is dropped when it has no width while p
+	// has some, or no height while p has some; the widths and heights are taken as the strips'
+	// own right - left and bottom - top, so that infinite edges give what they give there. The
+	// top and bottom strips are as wide as p.
+	const bool wide = p.right - p.left > 0;
+	const bool tall = p.bottom - p.top > 0;
+	const bool middleFlat = tall && x.bottom - x.top == 0;
 	int count = 0;
-	for (const YRect &c : candidates) {
-		if ((wide && c.right - c.left == 0) || (tall && c.bottom - c.top == 0)
-			|| !(c.right >= c.left && c.bottom >= c.top))
-			continue;
-		out[count++] = c;
-	}
+	out[count] = YRect(p.left, p.top, p.right, x.top);
+	count += !(tall && x.top - p.top == 0);
+	out[count] = YRect(p.left, x.bottom, p.right, p.bottom);
+	count += !(tall && p.bottom - x.bottom == 0);
+	out[count] = YRect(p.left, x.top, x.left, x.bottom);
+	count += !(wide && x.left - p.left == 0) & !middleFlat;
+	out[count] = YRect(x.right, x.top, p.right, x.bottom);
+	count += !(wide && p.right - x.right == 0) & !middleFlat;
 	return count;
 }
 
@@ -37,7 +38,28 @@ YolStripCutter::CutWithin(const YRect &rect, const YRect *cuts, int32 count,
 }
 
 bool
-YolStripCutter::Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount,
+YolStripCutter::Emit(const YRect rect, int32 within, int32 withinCount, bool filter,
+	YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets)
+{
+	if (meets == NULL)
+		return out.Append(rect);
+	const int32 mark = meets->Count();
+	const int32 piece = out.Count();
+	if (!meets->Reserve(withinCount))
+		return false;
+	YolMeeting *entries = meets->Edit();
+	int32 end = mark;
+	for (int32 i = 0; i < withinCount; i++) {
+		const WithinEntry &entry = fWithin.At(within + i);
+		entries[end] = YolMeeting{entry.index, piece};
+		end += !filter || yol_rects_meet(rect, entry.rect);
+	}
+	meets->Truncate(end);
+	return end == mark || out.Append(rect);
+}
+
+bool
+YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 	int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
 	YolBuffer<YolMeeting> *meets)
 {
@@ -47,10 +69,11 @@ YolStripCutter::Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount,
 	int32 first = 0;
 	while (first < parentCutCount && !yol_rects_meet(rect, parent[first]))
 		first++;
-	Node node;
+	YRect strips[4];
+	int stripCount = 0;
 	if (first < parentCutCount) {
-		node.stripCount = yol_split_around(rect, yol_overlap(rect, parent[first]), node.strips);
-		if (node.stripCount == 0)
+		stripCount = yol_split_around(rect, yol_overlap(rect, parent[first]), strips);
+		if (stripCount == 0)
 			return true;
 	}
 
@@ -81,15 +104,9 @@ YolStripCutter::Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount,
 		}
 	}
 	if (first == parentCutCount) {
-		if (meets != NULL) {
-			int32 piece = out.Count();
-			if (!meets->Reserve(withinCount))
-				return false;
-			for (int32 i = 0; i < withinCount; i++)
-				meets->Append(YolMeeting{fWithin.At(within + i).index, piece});
-			fWithin.Truncate(withinMark);
-		}
-		return out.Append(rect);
+		bool ok = Emit(rect, within, withinCount, false, out, meets);
+		fWithin.Truncate(withinMark);
+		return ok;
 	}
 	if (!fCuts.Reserve(parentCutCount - first)) {
 		fWithin.Truncate(withinMark);
@@ -104,19 +121,35 @@ YolStripCutter::Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount,
 		cuts[end] = cut;
 		end += yol_rects_meet(rect, cut);
 	}
-	node.cuts = cutMark;
-	node.cutCount = end - cutMark;
-	if (node.cutCount == parentCutCount) {
+	if (end == cutMark + 1) {
+		// No later cut meets the strip: its strips are done as they are.
+		bool ok = true;
+		for (int i = 0; ok && i < stripCount; i++)
+			ok = Emit(strips[i], within, withinCount, true, out, meets);
+		fCuts.Truncate(cutMark);
+		fWithin.Truncate(withinMark);
+		return ok;
+	}
+	Node *node = fStack.Push();
+	if (node == NULL) {
+		fWithin.Truncate(withinMark);
+		return false;
+	}
+	memcpy((void *)node->strips, strips, sizeof(YRect) * (size_t)stripCount);
+	node->stripCount = stripCount;
+	node->cuts = cutMark;
+	node->cutCount = end - cutMark;
+	if (node->cutCount == parentCutCount) {
 		end = cutMark;
-		node.cuts = parentCuts;
+		node->cuts = parentCuts;
 	}
 	fCuts.Truncate(end);
-	node.within = within;
-	node.withinCount = withinCount;
-	node.cutMark = cutMark;
-	node.withinMark = withinMark;
-	node.next = 0;
-	return fStack.Append(node);
+	node->within = within;
+	node->withinCount = withinCount;
+	node->cutMark = cutMark;
+	node->withinMark = withinMark;
+	node->next = 0;
+	return true;
 }
 
 bool
@@ -129,13 +162,27 @@ YolStripCutter::Run(const YRect &rect, const YRect *cuts, int32 count, const YRe
 	fStack.Clear();
 	if (meets == NULL)
 		withinCount = 0;
-	if (!fCuts.Reserve(count) || !fWithin.Reserve(withinCount))
+	if (!fWithin.Reserve(withinCount))
 		return false;
-	memcpy((void *)fCuts.Edit(), cuts, sizeof(YRect) * (size_t)count);
-	fCuts.Truncate(count);
 	for (int32 i = 0; i < withinCount; i++)
 		fWithin.Append(WithinEntry{within[i], i});
-	if (!Enter(rect, 0, count, 0, withinCount, out, meets))
+	// The cuts that meet the rectangle, without branches while they fit.
+	if (count <= fCuts.Capacity()) {
+		YRect *kept = fCuts.Edit();
+		int32 end = 0;
+		for (int32 k = 0; k < count; k++) {
+			const YRect cut = cuts[k];
+			kept[end] = cut;
+			end += yol_rects_meet(rect, cut);
+		}
+		fCuts.Truncate(end);
+	} else {
+		for (int32 k = 0; k < count; k++) {
+			if (yol_rects_meet(rect, cuts[k]) && !fCuts.Append(cuts[k]))
+				return false;
+		}
+	}
+	if (!Enter(rect, 0, fCuts.Count(), 0, withinCount, out, meets))
 		return false;
 
 	while (fStack.Count() > 0) {

@@ -69,8 +69,14 @@ private:
 		int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
 	// Takes up a strip inside a strip whose later cuts and within rectangles are the given
 	// ranges of the lists: emits it when no cut meets it, else sets up a node that cuts it.
-	bool Enter(const YRect &rect, int32 parentCuts, int32 parentCutCount, int32 parentWithin,
+	// The strip comes by value: the lists it is compared with are written as it goes.
+	bool Enter(const YRect rect, int32 parentCuts, int32 parentCutCount, int32 parentWithin,
 		int32 parentWithinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
+
+	// Appends a strip that no cut meets, with the within rectangles it meets among the given
+	// range (all of them, without filter); with meets, a strip that meets none is dropped.
+	bool Emit(const YRect rect, int32 within, int32 withinCount, bool filter,
+		YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
 
 	// The lists of the strips on the way down, copied so that they are read in order; long
 	// chains of strips that keep every cut share their parent's list, so the bound is only
