@@ -5,6 +5,13 @@
 // sequence order; those that span many cells sit in one list that every lookup reads.
 // Internal; built and used by one call on one thread.
 
+#include <math.h>
+#include <stddef.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <yolxx/graphics/Rect.h>
 #include <yolxx/support/SupportDefs.h>
 
@@ -18,6 +25,46 @@ yol_rects_meet(const YRect &a, const YRect &b)
 	// Without branches: in the filtering loops the answer is hard to predict.
 	return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
 }
+
+// yol_rects_meet against one rectangle many times over, for the filtering loops: with SSE the four
+// comparisons are one pair of vector compares (the two extra lanes compare with the infinities,
+// which no coordinate of a valid rectangle exceeds).
+static_assert(sizeof(YRect) == 4 * sizeof(float) && offsetof(YRect, top) == sizeof(float)
+	&& offsetof(YRect, right) == 2 * sizeof(float) && offsetof(YRect, bottom) == 3 * sizeof(float),
+	"the probe reads a rectangle's edges as four floats");
+
+class YolMeetProbe {
+public:
+	explicit YolMeetProbe(const YRect &rect)
+#ifdef __SSE2__
+		:
+		fHigh(_mm_setr_ps(rect.right, rect.bottom, INFINITY, INFINITY)),
+		fLow(_mm_setr_ps(-INFINITY, -INFINITY, rect.left, rect.top))
+#else
+		: fRect(rect)
+#endif
+	{
+	}
+
+	bool Meets(const YRect &other) const
+	{
+#ifdef __SSE2__
+		__m128 edges = _mm_loadu_ps(&other.left);
+		return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(edges, fHigh),
+			_mm_cmpge_ps(edges, fLow))) == 15;
+#else
+		return yol_rects_meet(fRect, other);
+#endif
+	}
+
+private:
+#ifdef __SSE2__
+	__m128 fHigh;
+	__m128 fLow;
+#else
+	YRect fRect;
+#endif
+};
 
 // The overlap of two valid rectangles that meet: the YRect operator without its validity tests,
 // for the same inner loops.

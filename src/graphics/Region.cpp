@@ -56,12 +56,12 @@ public:
 			// Without branches, each index written and kept when its rectangle meets rect.
 			if (!fFound.Reserve(limit))
 				return false;
-			const YRect probe = rect;
+			const YolMeetProbe probe(rect);
 			int32 *found = fFound.Edit();
 			int32 count = 0;
 			for (int32 k = 0; k < limit; k++) {
 				found[count] = k;
-				count += yol_rects_meet(probe, fRects[k]);
+				count += probe.Meets(fRects[k]);
 			}
 			fFound.Truncate(count);
 		} else {

@@ -43,6 +43,7 @@ YolStripCutter::Emit(const YRect rect, int32 within, int32 withinCount, bool fil
 {
 	if (meets == NULL)
 		return out.Append(rect);
+	const YolMeetProbe probe(rect);
 	const int32 mark = meets->Count();
 	const int32 piece = out.Count();
 	if (!meets->Reserve(withinCount))
@@ -52,7 +53,7 @@ YolStripCutter::Emit(const YRect rect, int32 within, int32 withinCount, bool fil
 	for (int32 i = 0; i < withinCount; i++) {
 		const WithinEntry &entry = fWithin.At(within + i);
 		entries[end] = YolMeeting{entry.index, piece};
-		end += !filter || yol_rects_meet(rect, entry.rect);
+		end += !filter || probe.Meets(entry.rect);
 	}
 	meets->Truncate(end);
 	return end == mark || out.Append(rect);
@@ -65,11 +66,12 @@ YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 {
 	// The first cut that meets the strip comes first: when it covers the strip, the strip is
 	// done without reading the rest.
+	const YolMeetProbe probe(rect);
 	const YRect *parent = fCuts.Items() + parentCuts;
 	int32 first = 0;
-	while (first < parentCutCount && !yol_rects_meet(rect, parent[first]))
+	while (first < parentCutCount && !probe.Meets(parent[first]))
 		first++;
-	YRect strips[4];
+	YRect strips[4] = {};
 	int stripCount = 0;
 	if (first < parentCutCount) {
 		stripCount = yol_split_around(rect, yol_overlap(rect, parent[first]), strips);
@@ -92,7 +94,7 @@ YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 		for (int32 i = 0; i < parentWithinCount; i++) {
 			const WithinEntry entry = entries[parentWithin + i];
 			entries[end] = entry;
-			end += yol_rects_meet(rect, entry.rect);
+			end += probe.Meets(entry.rect);
 		}
 		int32 kept = end - withinMark;
 		if (kept == 0)
@@ -119,7 +121,7 @@ YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 	for (int32 i = first + 1; i < parentCutCount; i++) {
 		const YRect cut = parent[i];
 		cuts[end] = cut;
-		end += yol_rects_meet(rect, cut);
+		end += probe.Meets(cut);
 	}
 	if (end == cutMark + 1) {
 		// No later cut meets the strip: its strips are done as they are.
@@ -135,7 +137,7 @@ YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 		fWithin.Truncate(withinMark);
 		return false;
 	}
-	memcpy((void *)node->strips, strips, sizeof(YRect) * (size_t)stripCount);
+	memcpy((void *)node->strips, strips, sizeof(strips));
 	node->stripCount = stripCount;
 	node->cuts = cutMark;
 	node->cutCount = end - cutMark;
@@ -167,18 +169,19 @@ YolStripCutter::Run(const YRect &rect, const YRect *cuts, int32 count, const YRe
 	for (int32 i = 0; i < withinCount; i++)
 		fWithin.Append(WithinEntry{within[i], i});
 	// The cuts that meet the rectangle, without branches while they fit.
+	const YolMeetProbe probe(rect);
 	if (count <= fCuts.Capacity()) {
 		YRect *kept = fCuts.Edit();
 		int32 end = 0;
 		for (int32 k = 0; k < count; k++) {
 			const YRect cut = cuts[k];
 			kept[end] = cut;
-			end += yol_rects_meet(rect, cut);
+			end += probe.Meets(cut);
 		}
 		fCuts.Truncate(end);
 	} else {
 		for (int32 k = 0; k < count; k++) {
-			if (yol_rects_meet(rect, cuts[k]) && !fCuts.Append(cuts[k]))
+			if (probe.Meets(cuts[k]) && !fCuts.Append(cuts[k]))
 				return false;
 		}
 	}
