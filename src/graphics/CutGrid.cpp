@@ -95,25 +95,30 @@ YolCutGrid::Build()
 	}
 
 	// Two passes over the rectangles: count each cell's entries, then fill them in sequence
-	// order.
+	// order. The first pass keeps each rectangle's cell span (as its first cell and its last
+	// cell, or -1 for an invalid or wide one) for the second.
 	int32 cells = fColumns * fRows;
 	fCellStart = (int32 *)yol_malloc((size_t)(cells + 1) * sizeof(int32));
-	fFirstCell = (int32 *)yol_malloc((size_t)fCount * sizeof(int32));
+	fFirstCell = (int32 *)yol_malloc((size_t)fCount * 2 * sizeof(int32));
 	if (fCellStart == NULL || fFirstCell == NULL)
 		return false;
+	int32 *lastCell = fFirstCell + fCount;
 	memset(fCellStart, 0, (size_t)(cells + 1) * sizeof(int32));
 	int64 entries = 0;
 	for (int32 i = 0; i < fCount; i++) {
 		const YRect &cut = fCuts[i];
 		if (!cut.IsValid()) {
 			fFirstCell[i] = -1;
+			lastCell[i] = -1;
 			continue;
 		}
 		int32 c0 = Column(cut.left), c1 = Column(cut.right);
 		int32 r0 = Row(cut.top), r1 = Row(cut.bottom);
 		fFirstCell[i] = r0 * fColumns + c0;
+		lastCell[i] = r1 * fColumns + c1;
 		int64 spanned = (int64)(c1 - c0 + 1) * (r1 - r0 + 1);
 		if (spanned > kMaxCellsPerCut) {
+			lastCell[i] = -1;
 			fWideCount++;
 			continue;
 		}
@@ -136,15 +141,14 @@ YolCutGrid::Build()
 		return false;
 	fWideCount = 0;
 	for (int32 i = 0; i < fCount; i++) {
-		const YRect &cut = fCuts[i];
 		if (fFirstCell[i] < 0)
 			continue;
-		int32 c0 = Column(cut.left), c1 = Column(cut.right);
-		int32 r0 = Row(cut.top), r1 = Row(cut.bottom);
-		if ((int64)(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerCut) {
+		if (lastCell[i] < 0) {
 			fWide[fWideCount++] = i;
 			continue;
 		}
+		int32 r0 = fFirstCell[i] / fColumns, c0 = fFirstCell[i] - r0 * fColumns;
+		int32 r1 = lastCell[i] / fColumns, c1 = lastCell[i] - r1 * fColumns;
 		for (int32 r = r0; r <= r1; r++) {
 			for (int32 c = c0; c <= c1; c++) {
 				int32 cell = r * fColumns + c;
