@@ -24,9 +24,36 @@ yol_split_around(const YRect &p, const YRect &x, YRect out[4])
 	return count;
 }
 
+namespace {
+
+// So few cuts are tried in turn for each strip, by recursion as deep as the cuts are many: a
+// strip goes on with the cuts after the one that made it.
+const int32 kFewCuts = 32;
+
+bool
+cut_by_few(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
+{
+	int32 first = 0;
+	while (first < count && !yol_rects_meet(rect, cuts[first]))
+		first++;
+	if (first == count)
+		return out.Append(rect);
+	YRect strips[4];
+	int stripCount = yol_split_around(rect, yol_overlap(rect, cuts[first]), strips);
+	for (int i = 0; i < stripCount; i++) {
+		if (!cut_by_few(strips[i], cuts + first + 1, count - first - 1, out))
+			return false;
+	}
+	return true;
+}
+
+}	// namespace
+
 bool
 YolStripCutter::Cut(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
 {
+	if (count <= kFewCuts)
+		return cut_by_few(rect, cuts, count, out);
 	return Run(rect, cuts, count, NULL, 0, out, NULL);
 }
 
