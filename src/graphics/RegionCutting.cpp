@@ -65,6 +65,45 @@ YolStripCutter::CutWithin(const YRect &rect, const YRect *cuts, int32 count,
 }
 
 bool
+YolStripCutter::CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
+	const WithinEntry *within, int32 withinCount, YolBuffer<YRect> &out,
+	YolBuffer<YolMeeting> &meets)
+{
+	int32 first = 0;
+	while (first < count && !yol_rects_meet(rect, cuts[first]))
+		first++;
+	YRect strips[4];
+	int stripCount = 0;
+	if (first < count) {
+		stripCount = yol_split_around(rect, yol_overlap(rect, cuts[first]), strips);
+		if (stripCount == 0)
+			return true;
+	}
+	const YolMeetProbe probe(rect);
+	int32 met = 0;
+	while (met < withinCount && !probe.Meets(within[met].rect))
+		met++;
+	if (met == withinCount)
+		return true;
+	if (first == count) {
+		const int32 piece = out.Count();
+		if (!meets.Reserve(withinCount - met))
+			return false;
+		for (int32 i = met; i < withinCount; i++) {
+			if (probe.Meets(within[i].rect))
+				meets.Append(YolMeeting{within[i].index, piece});
+		}
+		return out.Append(rect);
+	}
+	for (int i = 0; i < stripCount; i++) {
+		if (!CutFewWithin(strips[i], cuts + first + 1, count - first - 1, within + met,
+				withinCount - met, out, meets))
+			return false;
+	}
+	return true;
+}
+
+bool
 YolStripCutter::Emit(const YRect rect, int32 within, int32 withinCount, bool filter,
 	YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets)
 {
@@ -91,6 +130,14 @@ YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 	int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
 	YolBuffer<YolMeeting> *meets)
 {
+	// Short lists are read whole for each strip below, without lists of their own.
+	if (parentCutCount <= kFewCuts && (meets == NULL || parentWithinCount <= kFewCuts)) {
+		if (meets == NULL)
+			return cut_by_few(rect, fCuts.Items() + parentCuts, parentCutCount, out);
+		return CutFewWithin(rect, fCuts.Items() + parentCuts, parentCutCount,
+			fWithin.Items() + parentWithin, parentWithinCount, out, *meets);
+	}
+
 	// The first cut that meets the strip comes first: when it covers the strip, the strip is
 	// done without reading the rest.
 	const YolMeetProbe probe(rect);

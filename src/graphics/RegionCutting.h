@@ -73,6 +73,11 @@ private:
 	bool Enter(const YRect rect, int32 parentCuts, int32 parentCutCount, int32 parentWithin,
 		int32 parentWithinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
 
+	// Cuts a strip by few cuts with few within rectangles (those before the first that meets
+	// it meet none of its strips either), by recursion over the lists.
+	bool CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
+		const WithinEntry *within, int32 withinCount, YolBuffer<YRect> &out,
+		YolBuffer<YolMeeting> &meets);
 	// Appends a strip that no cut meets, with the within rectangles it meets among the given
 	// range (all of them, without filter); with meets, a strip that meets none is dropped.
 	bool Emit(const YRect rect, int32 within, int32 withinCount, bool filter,
