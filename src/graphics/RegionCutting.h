@@ -16,7 +16,32 @@
 // Writes the strips of p around x (x lies inside p and is valid) to out, in the order top,
 // bottom, left, right, and returns how many. None when x is p. A strip of zero width or height is
 // dropped when p has some; for a p without, such strips stay and may repeat p.
-int yol_split_around(const YRect &p, const YRect &x, YRect out[4]);
+inline int
+yol_split_around(const YRect &pRef, const YRect &xRef, YRect out[4])
+{
+	// Copies: out may be where p or x lies.
+	const YRect p = pRef;
+	const YRect x = xRef;
+	if (x.left == p.left && x.top == p.top && x.right == p.right && x.bottom == p.bottom)
+		return 0;
+	// Every strip is valid, since x lies inside p. Each is dropped when it has no width while p
+	// has some, or no height while p has some; the widths and heights are taken as the strips'
+	// own right - left and bottom - top, so that infinite edges give what they give there. The
+	// top and bottom strips are as wide as p.
+	const bool wide = p.right - p.left > 0;
+	const bool tall = p.bottom - p.top > 0;
+	const bool middleFlat = tall && x.bottom - x.top == 0;
+	int count = 0;
+	out[count] = YRect(p.left, p.top, p.right, x.top);
+	count += !(tall && x.top - p.top == 0);
+	out[count] = YRect(p.left, x.bottom, p.right, p.bottom);
+	count += !(tall && p.bottom - x.bottom == 0);
+	out[count] = YRect(p.left, x.top, x.left, x.bottom);
+	count += !(wide && x.left - p.left == 0) & !middleFlat;
+	out[count] = YRect(x.right, x.top, p.right, x.bottom);
+	count += !(wide && p.right - x.right == 0) & !middleFlat;
+	return count;
+}
 
 // A piece of a cut's result and one of the rectangles it meets (CutWithin).
 struct YolMeeting {
