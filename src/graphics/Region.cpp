@@ -21,6 +21,22 @@ any_piece(const YRect *pieces, int32 count, Test test)
 	return false;
 }
 
+// Gives a region's piece array the block of a result built aside, freeing the old one: false,
+// with nothing changed, while the result lives inside its buffer.
+bool
+take_block(YolBuffer<YRect> &result, YRect *&pieces, int32 &capacity, YRect *inlinePieces)
+{
+	YRect *block;
+	int32 blockCapacity;
+	if (!result.Release(&block, &blockCapacity))
+		return false;
+	if (pieces != inlinePieces)
+		yol_free(pieces);
+	pieces = block;
+	capacity = blockCapacity;
+	return true;
+}
+
 // Finds, for one rectangle after another, those of a fixed list of valid rectangles that meet it,
 // in list order: by trying each while the list or the number of questions is small, else through
 // a grid over the list.
@@ -215,9 +231,20 @@ YRegion::CopyOrEmpty() const
 void
 YRegion::RecomputeFrame()
 {
-	fFrame = YRect();
-	for (int32 i = 0; i < fCount; i++)
-		yol_grow_frame(fFrame, fPieces[i]);
+	if (fCount == 0) {
+		fFrame = YRect();
+		return;
+	}
+	// The pieces are valid: the union is their extremes.
+	YRect frame = fPieces[0];
+	for (int32 i = 1; i < fCount; i++) {
+		const YRect &piece = fPieces[i];
+		frame.left = piece.left < frame.left ? piece.left : frame.left;
+		frame.top = piece.top < frame.top ? piece.top : frame.top;
+		frame.right = piece.right > frame.right ? piece.right : frame.right;
+		frame.bottom = piece.bottom > frame.bottom ? piece.bottom : frame.bottom;
+	}
+	fFrame = frame;
 }
 
 bool
@@ -375,10 +402,13 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 	}
 	if (!touched)
 		return true;
-	if (!Reserve(result.Count()))
-		return false;
-	memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)result.Count());
-	fCount = result.Count();
+	const int32 count = result.Count();
+	if (!take_block(result, fPieces, fCapacity, fInline)) {
+		if (!Reserve(count))
+			return false;
+		memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)count);
+	}
+	fCount = count;
 	RecomputeFrame();
 	return true;
 }
@@ -475,12 +505,17 @@ YRegion::operator&=(const YRegion &other)
 				: cutter.Cut(fPieces[i], met.Items(), met.Count(), result);
 		}
 	}
-	if (!ok || !Reserve(result.Count())) {
+	const int32 count = result.Count();
+	if (ok && !take_block(result, fPieces, fCapacity, fInline)) {
+		ok = Reserve(count);
+		if (ok)
+			memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)count);
+	}
+	if (!ok) {
 		MakeEmpty();
 		return *this;
 	}
-	memcpy((void *)fPieces, result.Items(), sizeof(YRect) * (size_t)result.Count());
-	fCount = result.Count();
+	fCount = count;
 	RecomputeFrame();
 	return *this;
 }

@@ -47,6 +47,19 @@ public:
 		fItems[fCount++] = item;
 		return true;
 	}
+	// Hands the items' block from the allocation hook to the caller, who frees it, and leaves
+	// the buffer empty; false, with nothing changed, while the items live inside the object.
+	bool Release(T **items, int32 *capacity)
+	{
+		if (fItems == (T *)(void *)fInline)
+			return false;
+		*items = fItems;
+		*capacity = fCapacity;
+		fItems = (T *)(void *)fInline;
+		fCount = 0;
+		fCapacity = Inline;
+		return true;
+	}
 	// A new last item, unset; NULL when there is no room.
 	T *Push()
 	{
