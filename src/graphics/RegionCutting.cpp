@@ -9,8 +9,9 @@ const int32 kFewCuts = 32;
 bool
 cut_by_few(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
 {
+	const YolMeetProbe probe(rect);
 	int32 first = 0;
-	while (first < count && !yol_rects_meet(rect, cuts[first]))
+	while (first < count && !probe.Meets(cuts[first]))
 		first++;
 	if (first == count)
 		return out.Append(rect);
@@ -45,8 +46,9 @@ YolStripCutter::CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
 	const WithinEntry *within, int32 withinCount, YolBuffer<YRect> &out,
 	YolBuffer<YolMeeting> &meets)
 {
+	const YolMeetProbe probe(rect);
 	int32 first = 0;
-	while (first < count && !yol_rects_meet(rect, cuts[first]))
+	while (first < count && !probe.Meets(cuts[first]))
 		first++;
 	YRect strips[4];
 	int stripCount = 0;
@@ -55,7 +57,6 @@ YolStripCutter::CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
 		if (stripCount == 0)
 			return true;
 	}
-	const YolMeetProbe probe(rect);
 	int32 met = 0;
 	while (met < withinCount && !probe.Meets(within[met].rect))
 		met++;
