@@ -21,6 +21,9 @@ any_piece(const YRect *pieces, int32 count, Test test)
 	return false;
 }
 
+// Regions this small are first searched for a piece that holds a rectangle being included.
+const int32 kFewPieces = 8;
+
 // Gives a region's piece array the block of a result built aside, freeing the old one: false,
 // with nothing changed, while the result lives inside its buffer.
 bool
@@ -275,6 +278,13 @@ YRegion::Include(YRect rect)
 		return false;
 	if (!fFrame.Intersect(rect))
 		return AppendPieces(&rect, 1);
+	// A piece that holds the rectangle leaves nothing of it, whatever the others do.
+	if (fCount <= kFewPieces) {
+		for (int32 i = 0; i < fCount; i++) {
+			if (yol_rect_contains(fPieces[i], rect))
+				return true;
+		}
+	}
 	// What the stored pieces leave of the rectangle is new area.
 	YolStripCutter cutter;
 	YolBuffer<YRect> pending;
@@ -379,17 +389,25 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 	// Each piece's share of the result in list order, built aside so a failure changes nothing;
 	// pieces no cut meets move over as they are. A region cut by a copy of itself finds each
 	// piece at its own index.
+	YolBuffer<YRect> result;
+	bool touched = false;
+	if (!result.Reserve(fCount))
+		return false;
 	MeetingFinder finder(cuts, cutCount, cutFrame, fCount);
 	if (!finder.Build())
 		return false;
 	YolStripCutter cutter;
-	YolBuffer<YRect> result;
 	YolBuffer<YRect> met;
-	bool touched = false;
-	if (!result.Reserve(fCount))
-		return false;
 	for (int32 i = 0; i < fCount; i++) {
 		const YRect &piece = fPieces[i];
+		if (cutCount == 1) {
+			// One cut splits each piece it meets once.
+			bool meets = yol_rects_meet(piece, cuts[0]);
+			touched = touched || meets;
+			if (!meets ? !result.Append(piece) : !cutter.Cut(piece, cuts, 1, result))
+				return false;
+			continue;
+		}
 		bool covered;
 		if (!finder.Find(piece, cutCount, i, met, &covered))
 			return false;
