@@ -114,8 +114,8 @@ YolCutGrid::Build()
 		}
 		int32 c0 = Column(cut.left), c1 = Column(cut.right);
 		int32 r0 = Row(cut.top), r1 = Row(cut.bottom);
-		fFirstCell[i] = r0 * fColumns + c0;
-		lastCell[i] = r1 * fColumns + c1;
+		fFirstCell[i] = r0 << 16 | c0;
+		lastCell[i] = r1 << 16 | c1;
 		int64 spanned = (int64)(c1 - c0 + 1) * (r1 - r0 + 1);
 		if (spanned > kMaxCellsPerCut) {
 			lastCell[i] = -1;
@@ -147,8 +147,8 @@ YolCutGrid::Build()
 			fWide[fWideCount++] = i;
 			continue;
 		}
-		int32 r0 = fFirstCell[i] / fColumns, c0 = fFirstCell[i] - r0 * fColumns;
-		int32 r1 = lastCell[i] / fColumns, c1 = lastCell[i] - r1 * fColumns;
+		int32 r0 = fFirstCell[i] >> 16, c0 = fFirstCell[i] & 0xffff;
+		int32 r1 = lastCell[i] >> 16, c1 = lastCell[i] & 0xffff;
 		for (int32 r = r0; r <= r1; r++) {
 			for (int32 c = c0; c <= c1; c++) {
 				int32 cell = r * fColumns + c;
@@ -195,8 +195,8 @@ YolCutGrid::Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out) const
 				if (!yol_rects_meet(rect, fCuts[k]))
 					continue;
 				int32 first = fFirstCell[k];
-				int32 firstRow = first / fColumns;
-				int32 firstColumn = first - firstRow * fColumns;
+				int32 firstRow = first >> 16;
+				int32 firstColumn = first & 0xffff;
 				if ((firstColumn > c0 ? firstColumn : c0) != c
 					|| (firstRow > r0 ? firstRow : r0) != r)
 					continue;

@@ -135,7 +135,7 @@ private:
 	double fRowScale;
 	int32 *fCellStart;	// fColumns * fRows + 1 offsets into fEntries
 	int32 *fEntries;
-	int32 *fFirstCell;	// per rectangle: its first column and row, packed as row * fColumns + column;
+	int32 *fFirstCell;	// per rectangle: its first row and column, packed as row << 16 | column;
 						// then, in the same block, its last, used while building
 	int32 *fWide;		// rectangles that span too many cells to list in each
 	int32 fWideCount;
