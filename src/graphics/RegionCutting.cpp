@@ -6,6 +6,21 @@ namespace {
 // strip goes on with the cuts after the one that made it.
 const int32 kFewCuts = 32;
 
+// Whether a later cut contains a strip without width or height, which then leaves nothing of it
+// whatever the cuts before do: such a strip keeps itself twice under each cut that meets it,
+// and without this its copies would multiply before that cut removes them all.
+inline bool
+flat_and_contained(const YRect &rect, const YRect *cuts, int32 count)
+{
+	if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0)
+		return false;
+	for (int32 k = 0; k < count; k++) {
+		if (yol_rect_contains(cuts[k], rect))
+			return true;
+	}
+	return false;
+}
+
 bool
 cut_by_few(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
 {
@@ -15,6 +30,8 @@ cut_by_few(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &
 		first++;
 	if (first == count)
 		return out.Append(rect);
+	if (flat_and_contained(rect, cuts + first, count - first))
+		return true;
 	YRect strips[4];
 	int stripCount = yol_split_around(rect, yol_overlap(rect, cuts[first]), strips);
 	for (int i = 0; i < stripCount; i++) {
@@ -50,6 +67,8 @@ YolStripCutter::CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
 	int32 first = 0;
 	while (first < count && !probe.Meets(cuts[first]))
 		first++;
+	if (first < count && flat_and_contained(rect, cuts + first, count - first))
+		return true;
 	YRect strips[4];
 	int stripCount = 0;
 	if (first < count) {
@@ -122,6 +141,9 @@ YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
 	int32 first = 0;
 	while (first < parentCutCount && !probe.Meets(parent[first]))
 		first++;
+	if (first < parentCutCount
+		&& flat_and_contained(rect, parent + first, parentCutCount - first))
+		return true;
 	YRect strips[4] = {};
 	int stripCount = 0;
 	if (first < parentCutCount) {
