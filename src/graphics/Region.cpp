@@ -430,6 +430,7 @@ YRegion::ExcludeRects(const YRect *cuts, int32 cutCount)
 	RecomputeFrame();
 	return true;
 }
+
 YRegion &
 YRegion::operator|=(YRect rect)
 {

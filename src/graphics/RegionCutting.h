@@ -52,8 +52,10 @@ struct YolMeeting {
 // Cuts a rectangle by a sequence of cuts, appending what is left to a list: the same pieces, in
 // the same order, as applying each cut in turn to the whole list. Found depth first: a strip goes
 // on with the later cuts that meet it alone, each strip's list filtered from its parent's, so a
-// strip far from most cuts never looks at them again. One object serves many calls, so its scratch
-// arrays are set up once.
+// strip far from most cuts never looks at them again; once a list is short, the strips below read
+// it whole by plain recursion. A line or point strip that a later cut contains is dropped at once,
+// since it would leave nothing anyway. One object serves many calls, so its scratch arrays are set
+// up once.
 class YolStripCutter {
 public:
 	YolStripCutter() {}
