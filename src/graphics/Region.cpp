@@ -48,7 +48,6 @@ public:
 	MeetingFinder(const YRect *rects, int32 count, const YRect &frame, int32 questions)
 		:
 		fRects(rects),
-		fCount(count),
 		fFrame(frame),
 		fGrid(rects, count),
 		fUseGrid(count > kLinearMost && (int64)count * questions > kLinearWork)
@@ -125,7 +124,6 @@ private:
 	static const int64 kLinearWork = 2048;
 
 	const YRect *fRects;
-	int32 fCount;
 	YRect fFrame;
 	YolCutGrid fGrid;
 	bool fUseGrid;

@@ -1083,7 +1083,8 @@ TEST(Region, LargeRandomRegionsMatchTheModel)
 
 		// With itself and with copies of itself.
 		YRegion self(a);
-		self &= self;
+		const YRegion &same = self;
+		self &= same;
 		EXPECT_EQ(Pieces(self), ModelIntersect(aModel, aModel));
 		self = a;
 		ASSERT_TRUE(self.Exclude(&self));
