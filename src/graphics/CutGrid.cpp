@@ -160,9 +160,11 @@ YolCutGrid::Build()
 }
 
 bool
-YolCutGrid::Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out) const
+YolCutGrid::Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out, bool *contained) const
 {
 	out.Clear();
+	if (contained != NULL)
+		*contained = false;
 	if (limit > fCount)
 		limit = fCount;
 	if (!fFrame.IsValid() || !yol_rects_meet(rect, fFrame))
@@ -174,8 +176,16 @@ YolCutGrid::Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out) const
 		}
 		return true;
 	}
+	const YolMeetProbe probe(rect);
 	for (int32 k = 0; k < fWideCount && fWide[k] < limit; k++) {
-		if (yol_rects_meet(rect, fCuts[fWide[k]]) && !out.Append(fWide[k]))
+		const YRect &cut = fCuts[fWide[k]];
+		if (!probe.Meets(cut))
+			continue;
+		if (contained != NULL && yol_rect_contains(cut, rect)) {
+			*contained = true;
+			return true;
+		}
+		if (!out.Append(fWide[k]))
 			return false;
 	}
 	// Every point the rectangle shares with a cut lies in the frame, so the cells of the clipped
@@ -192,8 +202,12 @@ YolCutGrid::Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out) const
 				int32 k = fEntries[e];
 				if (k >= limit)
 					break;
-				if (!yol_rects_meet(rect, fCuts[k]))
+				if (!probe.Meets(fCuts[k]))
 					continue;
+				if (contained != NULL && yol_rect_contains(fCuts[k], rect)) {
+					*contained = true;
+					return true;
+				}
 				int32 first = fFirstCell[k];
 				int32 firstRow = first >> 16;
 				int32 firstColumn = first & 0xffff;
@@ -221,31 +235,4 @@ YolCutGrid::Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out) const
 		items[at] = value;
 	}
 	return true;
-}
-
-bool
-YolCutGrid::AnyContains(const YRect &rect, int32 limit) const
-{
-	if (limit > fCount)
-		limit = fCount;
-	if (!fFrame.IsValid() || !yol_rect_contains(fFrame, rect))
-		return false;
-	if (fCellStart == NULL) {
-		for (int32 k = 0; k < limit; k++) {
-			if (fCuts[k].IsValid() && yol_rect_contains(fCuts[k], rect))
-				return true;
-		}
-		return false;
-	}
-	for (int32 k = 0; k < fWideCount && fWide[k] < limit; k++) {
-		if (yol_rect_contains(fCuts[fWide[k]], rect))
-			return true;
-	}
-	// One that contains it contains its left-top corner, so it is listed in that corner's cell.
-	int32 cell = Row(rect.top) * fColumns + Column(rect.left);
-	for (int32 e = fCellStart[cell]; e < fCellStart[cell + 1] && fEntries[e] < limit; e++) {
-		if (yol_rect_contains(fCuts[fEntries[e]], rect))
-			return true;
-	}
-	return false;
 }

@@ -117,10 +117,10 @@ public:
 	int32 Count() const { return fCount; }
 	const YRect *Cuts() const { return fCuts; }
 	// Sets out to the indexes below limit of the rectangles that meet the valid rect, in
-	// sequence order, each once. False when memory runs out.
-	bool Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out) const;
-	// Whether a rectangle before limit contains the valid rect.
-	bool AnyContains(const YRect &rect, int32 limit) const;
+	// sequence order, each once. With contained, stops early when one of them contains rect
+	// and says so there; out is then unfinished. False when memory runs out.
+	bool Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out,
+		bool *contained = NULL) const;
 
 private:
 	int32 Column(float x) const;

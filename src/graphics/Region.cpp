@@ -83,12 +83,10 @@ public:
 			}
 			fFound.Truncate(count);
 		} else {
-			if (fGrid.AnyContains(rect, limit)) {
-				*covered = true;
-				return true;
-			}
-			if (!fGrid.Gather(rect, limit, fFound))
+			if (!fGrid.Gather(rect, limit, fFound, covered))
 				return false;
+			if (*covered)
+				return true;
 		}
 		if (!out.Reserve(fFound.Count()))
 			return false;
