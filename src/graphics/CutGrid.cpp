@@ -48,6 +48,9 @@ YolCutGrid::YolCutGrid(const YRect *cuts, int32 count)
 
 YolCutGrid::~YolCutGrid()
 {
+	// A grid of few rectangles allocates nothing.
+	if (fCellStart == NULL && fFirstCell == NULL)
+		return;
 	yol_free(fCellStart);
 	yol_free(fEntries);
 	yol_free(fFirstCell);

@@ -168,7 +168,12 @@ YRegion::operator=(const YRegion &other)
 	MakeEmpty();
 	if (other.fCount == 0 || !Reserve(other.fCount))
 		return *this;
-	memcpy((void *)fPieces, other.fPieces, sizeof(YRect) * (size_t)other.fCount);
+	// A few pieces are copied in place of a call.
+	if (other.fCount <= kInlinePieces) {
+		for (int32 i = 0; i < other.fCount; i++)
+			fPieces[i] = other.fPieces[i];
+	} else
+		memcpy((void *)fPieces, other.fPieces, sizeof(YRect) * (size_t)other.fCount);
 	fCount = other.fCount;
 	fFrame = other.fFrame;
 	return *this;
@@ -366,7 +371,9 @@ YRegion::Exclude(YRect rect)
 bool
 YRegion::Exclude(const YRegion *other)
 {
-	if (other == NULL || other->fCount == 0 || !fFrame.Intersect(other->fFrame))
+	// Both frames are valid once both regions hold pieces.
+	if (other == NULL || other->fCount == 0 || fCount == 0
+		|| !yol_rects_meet(fFrame, other->fFrame))
 		return true;
 	// The result is built aside, so excluding this region from itself reads its pieces whole.
 	return ExcludeRects(other->fPieces, other->fCount);
@@ -448,12 +455,13 @@ YRegion::operator&=(YRect rect)
 		MakeEmpty();
 		return *this;
 	}
-	// Clip in place, closing the gaps of dropped pieces as the walk goes.
+	// Clip in place, closing the gaps of dropped pieces as the walk goes. The rectangle is valid
+	// here, as every piece is, so a piece's part is their overlap when they meet.
 	int32 kept = 0;
 	for (int32 i = 0; i < fCount; i++) {
-		YRect piece = fPieces[i] & rect;
-		if (piece.IsValid())
-			fPieces[kept++] = piece;
+		const YRect piece = fPieces[i];
+		if (yol_rects_meet(piece, rect))
+			fPieces[kept++] = yol_overlap(piece, rect);
 	}
 	fCount = kept;
 	RecomputeFrame();
