@@ -1,28 +1,86 @@
 #pragma once
-// A lookup over a fixed sequence of cutting rectangles: for a rectangle and a position in the
-// sequence, the first cut from there on that meets the rectangle. Region exclusion asks it for
-// every strip it makes, so the cuts are bucketed in a grid over their frame, each cell listing
-// its cuts in sequence order; cuts that span many cells sit in one list that every lookup reads.
+// A lookup over a fixed sequence of rectangles: for a rectangle, the indexes of those that meet
+// it, in sequence order. The large region operations ask it once for every piece, so the
+// rectangles are bucketed in a grid over their frame, each cell listing its rectangles in
+// sequence order; those that span many cells sit in one list that every lookup reads.
 // Internal; built and used by one call on one thread.
+
+#include <math.h>
+#include <stddef.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <yolxx/graphics/Rect.h>
 #include <yolxx/support/SupportDefs.h>
+
+#include "graphics/RegionBuffer.h"
 
 // Whether two valid rectangles share a point (edges and corners count): YRect::Intersect without
 // the validity tests, for the inner loops where both sides are known to be valid.
 inline bool
 yol_rects_meet(const YRect &a, const YRect &b)
 {
-	return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+	// Without branches: in the filtering loops the answer is hard to predict.
+	return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
 }
 
-// The overlap of two valid rectangles that meet, and the union of two valid rectangles: the
-// YRect operators without their validity tests, for the same inner loops.
+// yol_rects_meet against one rectangle many times over, for the filtering loops: with SSE the four
+// comparisons are one pair of vector compares (the two extra lanes compare with the infinities,
+// which no coordinate of a valid rectangle exceeds).
+static_assert(sizeof(YRect) == 4 * sizeof(float) && offsetof(YRect, top) == sizeof(float)
+	&& offsetof(YRect, right) == 2 * sizeof(float) && offsetof(YRect, bottom) == 3 * sizeof(float),
+	"the probe reads a rectangle's edges as four floats");
+
+class YolMeetProbe {
+public:
+	explicit YolMeetProbe(const YRect &rect)
+#ifdef __SSE2__
+		:
+		fHigh(_mm_setr_ps(rect.right, rect.bottom, INFINITY, INFINITY)),
+		fLow(_mm_setr_ps(-INFINITY, -INFINITY, rect.left, rect.top))
+#else
+		: fRect(rect)
+#endif
+	{
+	}
+
+	bool Meets(const YRect &other) const
+	{
+#ifdef __SSE2__
+		__m128 edges = _mm_loadu_ps(&other.left);
+		return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(edges, fHigh),
+			_mm_cmpge_ps(edges, fLow))) == 15;
+#else
+		return yol_rects_meet(fRect, other);
+#endif
+	}
+
+private:
+#ifdef __SSE2__
+	__m128 fHigh;
+	__m128 fLow;
+#else
+	YRect fRect;
+#endif
+};
+
+// The overlap of two valid rectangles that meet: the YRect operator without its validity tests,
+// for the same inner loops.
 inline YRect
 yol_overlap(const YRect &a, const YRect &b)
 {
 	return YRect(b.left > a.left ? b.left : a.left, b.top > a.top ? b.top : a.top,
 		b.right < a.right ? b.right : a.right, b.bottom < a.bottom ? b.bottom : a.bottom);
+}
+
+// Whether the valid rectangle outer contains the valid rectangle inner, edges included.
+inline bool
+yol_rect_contains(const YRect &outer, const YRect &inner)
+{
+	return (outer.left <= inner.left) & (outer.top <= inner.top) & (outer.right >= inner.right)
+		& (outer.bottom >= inner.bottom);
 }
 
 // frame | piece for a valid piece, frame being valid or the empty rectangle.
@@ -45,7 +103,7 @@ yol_grow_frame(YRect &frame, const YRect &piece)
 
 class YolCutGrid {
 public:
-	// Keeps the pointer: the cuts must outlive the grid. Invalid cuts never meet anything.
+	// Keeps the pointer: the rectangles must outlive the grid. Invalid ones never meet anything.
 	YolCutGrid(const YRect *cuts, int32 count);
 	~YolCutGrid();
 	YolCutGrid(const YolCutGrid &) = delete;
@@ -54,80 +112,31 @@ public:
 	// False when memory runs out; the grid must not be used then.
 	bool Build();
 
-	// The union of the valid cuts; nothing outside it meets a cut.
+	// The union of the valid rectangles; nothing outside it meets one.
 	const YRect &Frame() const { return fFrame; }
 	int32 Count() const { return fCount; }
 	const YRect *Cuts() const { return fCuts; }
-	// The index of the first cut at or after from that meets the valid rectangle, or the cut
-	// count when there is none.
-	int32 FirstMeeting(const YRect &rect, int32 from) const;
-	// How many cells the valid rectangle reaches, clipped to the frame; 0 when it misses the
-	// frame. A grid without cells counts as one.
-	int32 CellSpan(const YRect &rect) const;
-	// Calls visit(index) for every cut at or after from that meets the valid rectangle, in no
-	// particular order; a cut listed in several of its cells may come more than once. Gives up,
-	// returning false, once it has looked at more than budget entries.
-	template <typename Visit>
-	bool ForEachMeeting(const YRect &rect, int32 from, int32 budget, Visit visit) const;
+	// Sets out to the indexes below limit of the rectangles that meet the valid rect, in
+	// sequence order, each once. With contained, stops early when one of them contains rect
+	// and says so there; out is then unfinished. False when memory runs out.
+	bool Gather(const YRect &rect, int32 limit, YolBuffer<int32> &out,
+		bool *contained = NULL) const;
 
 private:
 	int32 Column(float x) const;
 	int32 Row(float y) const;
-	// The first index at or after from in a sorted run that meets rect and lies below limit, or
-	// limit.
-	int32 FirstIn(const int32 *indexes, int32 count, const YRect &rect, int32 from,
-		int32 limit) const;
 
 	const YRect *fCuts;
 	int32 fCount;
 	YRect fFrame;
 	int32 fColumns;
 	int32 fRows;
-	double fCellWidth;
-	double fCellHeight;
+	double fColumnScale;	// cells per unit
+	double fRowScale;
 	int32 *fCellStart;	// fColumns * fRows + 1 offsets into fEntries
 	int32 *fEntries;
-	int32 *fWide;		// cuts that span too many cells to list in each
+	int32 *fFirstCell;	// per rectangle: its first row and column, packed as row << 16 | column;
+						// then, in the same block, its last, used while building
+	int32 *fWide;		// rectangles that span too many cells to list in each
 	int32 fWideCount;
 };
-
-template <typename Visit>
-bool
-YolCutGrid::ForEachMeeting(const YRect &rect, int32 from, int32 budget, Visit visit) const
-{
-	if (from >= fCount || !fFrame.IsValid() || !yol_rects_meet(rect, fFrame))
-		return true;
-	if (fCellStart == NULL) {
-		for (int32 k = from; k < fCount; k++) {
-			if (fCuts[k].IsValid() && yol_rects_meet(rect, fCuts[k]))
-				visit(k);
-		}
-		return true;
-	}
-	if (fWideCount > budget)
-		return false;
-	budget -= fWideCount;
-	for (int32 k = 0; k < fWideCount; k++) {
-		if (fWide[k] >= from && yol_rects_meet(rect, fCuts[fWide[k]]))
-			visit(fWide[k]);
-	}
-	int32 c0 = Column(rect.left < fFrame.left ? fFrame.left : rect.left);
-	int32 c1 = Column(rect.right > fFrame.right ? fFrame.right : rect.right);
-	int32 r0 = Row(rect.top < fFrame.top ? fFrame.top : rect.top);
-	int32 r1 = Row(rect.bottom > fFrame.bottom ? fFrame.bottom : rect.bottom);
-	for (int32 r = r0; r <= r1; r++) {
-		for (int32 c = c0; c <= c1; c++) {
-			int32 cell = r * fColumns + c;
-			int32 entries = fCellStart[cell + 1] - fCellStart[cell];
-			if (entries > budget)
-				return false;
-			budget -= entries;
-			for (int32 e = fCellStart[cell]; e < fCellStart[cell + 1]; e++) {
-				int32 k = fEntries[e];
-				if (k >= from && yol_rects_meet(rect, fCuts[k]))
-					visit(k);
-			}
-		}
-	}
-	return true;
-}

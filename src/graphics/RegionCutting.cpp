@@ -1,190 +1,279 @@
 #include "graphics/RegionCutting.h"
 
-#include <algorithm>
-
-int
-yol_split_around(const YRect &p, const YRect &x, YRect out[4])
-{
-	if (x.left == p.left && x.top == p.top && x.right == p.right && x.bottom == p.bottom)
-		return 0;
-	const YRect candidates[4] = {
-		YRect(p.left, p.top, p.right, x.top),
-		YRect(p.left, x.bottom, p.right, p.bottom),
-		YRect(p.left, x.top, x.left, x.bottom),
-		YRect(x.right, x.top, p.right, x.bottom),
-	};
-	bool wide = p.right - p.left > 0;
-	bool tall = p.bottom - p.top > 0;
-	int count = 0;
-	for (const YRect &c : candidates) {
-		if ((wide && c.right - c.left == 0) || (tall && c.bottom - c.top == 0)
-			|| !(c.right >= c.left && c.bottom >= c.top))
-			continue;
-		out[count++] = c;
-	}
-	return count;
-}
-
 namespace {
 
-// A strip this small reads its few candidate cuts once and cuts itself by them, instead of
-// asking the grid again for every strip it leaves.
-const int32 kListCells = 9;
-// Past this many candidates a strip asks the grid after all: a walk along a long list for
-// every strip it leaves costs more than the grid's look-ups. So does a strip whose cells list
-// more than kListBudget entries (pieces pile up where zero-size strips repeat).
-const int32 kListMost = 64;
-const int32 kListBudget = 256;
+// So few cuts are tried in turn for each strip, by recursion as deep as the cuts are many: a
+// strip goes on with the cuts after the one that made it.
+const int32 kFewCuts = 32;
 
-// The sorted, distinct indexes of the grid's cuts at or after from that meet rect. *few is
-// false, with the list unfinished, when there are too many to be worth a list.
-bool
-GatherMeeting(const YolCutGrid &grid, const YRect &rect, int32 from, YolBuffer<int32> &out,
-	bool *few)
-{
-	out.Clear();
-	bool ok = true;
-	*few = grid.ForEachMeeting(rect, from, kListBudget, [&](int32 k) {
-		if (ok && !out.Append(k))
-			ok = false;
-	});
-	if (!ok)
-		return false;
-	if (!*few || out.Count() > kListMost) {
-		*few = false;
-		return true;
-	}
-	int32 *items = out.Edit();
-	int32 count = out.Count();
-	if (count > 16) {
-		std::sort(items, items + count);
-		out.Truncate((int32)(std::unique(items, items + count) - items));
-		return true;
-	}
-	// Mostly a handful, often in order already: insertion sort, dropping repeats.
-	int32 kept = 0;
-	for (int32 i = 0; i < count; i++) {
-		int32 value = items[i];
-		int32 at = kept;
-		while (at > 0 && items[at - 1] > value)
-			at--;
-		if (at > 0 && items[at - 1] == value)
-			continue;
-		memmove(items + at + 1, items + at, sizeof(int32) * (size_t)(kept - at));
-		items[at] = value;
-		kept++;
-	}
-	out.Truncate(kept);
-	return true;
-}
-
-// Whether some cut of the list meets rect.
+// Whether a later cut contains a strip without width or height, which then leaves nothing of it
+// whatever the cuts before do: such a strip keeps itself twice under each cut that meets it,
+// and without this its copies would multiply before that cut removes them all.
 inline bool
-AnyMeets(const YRect *cuts, const YolBuffer<int32> &list, const YRect &rect)
+flat_and_contained(const YRect &rect, const YRect *cuts, int32 count)
 {
-	for (int32 i = 0; i < list.Count(); i++) {
-		if (yol_rects_meet(rect, cuts[list.At(i)]))
+	if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0)
+		return false;
+	for (int32 k = 0; k < count; k++) {
+		if (yol_rect_contains(cuts[k], rect))
 			return true;
 	}
 	return false;
 }
 
+bool
+cut_by_few(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
+{
+	const YolMeetProbe probe(rect);
+	int32 first = 0;
+	while (first < count && !probe.Meets(cuts[first]))
+		first++;
+	if (first == count)
+		return out.Append(rect);
+	if (flat_and_contained(rect, cuts + first, count - first))
+		return true;
+	YRect strips[4];
+	int stripCount = yol_split_around(rect, yol_overlap(rect, cuts[first]), strips);
+	for (int i = 0; i < stripCount; i++) {
+		if (!cut_by_few(strips[i], cuts + first + 1, count - first - 1, out))
+			return false;
+	}
+	return true;
+}
+
 }	// namespace
 
 bool
-YolGridCutter::Wanted(const YRect &strip) const
+YolStripCutter::Cut(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out)
 {
-	// Whatever a strip leaves lies inside it.
-	return fWithin == NULL || fWithin->FirstMeeting(strip, 0) < fWithin->Count();
+	if (count <= kFewCuts)
+		return cut_by_few(rect, cuts, count, out);
+	return Run(rect, cuts, count, NULL, 0, out, NULL);
 }
 
 bool
-YolGridCutter::CutGathered(const YRect &rect, YolBuffer<YRect> &out)
+YolStripCutter::CutWithin(const YRect &rect, const YRect *cuts, int32 count,
+	const YRect *within, int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> &meets)
 {
-	const YRect *cuts = fGrid.Cuts();
-	bool withinList = false;
-	if (fWithin != NULL && !GatherMeeting(*fWithin, rect, 0, fWithinList, &withinList))
-		return false;
-	fListStack.Clear();
-	if (!fListStack.Append(Pending{rect, 0}))
-		return false;
-	while (fListStack.Count() > 0) {
-		Pending top = fListStack.At(fListStack.Count() - 1);
-		fListStack.Pop();
-		int32 position = top.from;
-		while (position < fList.Count() && !yol_rects_meet(top.rect, cuts[fList.At(position)]))
-			position++;
-		if (position == fList.Count()) {
-			if (!out.Append(top.rect))
-				return false;
-			continue;
+	return Run(rect, cuts, count, within, withinCount, out, &meets);
+}
+
+bool
+YolStripCutter::CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
+	const WithinEntry *within, int32 withinCount, YolBuffer<YRect> &out,
+	YolBuffer<YolMeeting> &meets)
+{
+	const YolMeetProbe probe(rect);
+	int32 first = 0;
+	while (first < count && !probe.Meets(cuts[first]))
+		first++;
+	if (first < count && flat_and_contained(rect, cuts + first, count - first))
+		return true;
+	YRect strips[4];
+	int stripCount = 0;
+	if (first < count) {
+		stripCount = yol_split_around(rect, yol_overlap(rect, cuts[first]), strips);
+		if (stripCount == 0)
+			return true;
+	}
+	int32 met = 0;
+	while (met < withinCount && !probe.Meets(within[met].rect))
+		met++;
+	if (met == withinCount)
+		return true;
+	if (first == count) {
+		const int32 piece = out.Count();
+		if (!meets.Reserve(withinCount - met))
+			return false;
+		for (int32 i = met; i < withinCount; i++) {
+			if (probe.Meets(within[i].rect))
+				meets.Append(YolMeeting{within[i].index, piece});
 		}
-		YRect strips[4];
-		int stripCount = yol_split_around(top.rect, yol_overlap(top.rect, cuts[fList.At(position)]),
-			strips);
-		for (int s = stripCount - 1; s >= 0; s--) {
-			bool wanted = withinList ? AnyMeets(fWithin->Cuts(), fWithinList, strips[s])
-				: Wanted(strips[s]);
-			if (wanted && !fListStack.Append(Pending{strips[s], position + 1}))
-				return false;
-		}
+		return out.Append(rect);
+	}
+	for (int i = 0; i < stripCount; i++) {
+		if (!CutFewWithin(strips[i], cuts + first + 1, count - first - 1, within + met,
+				withinCount - met, out, meets))
+			return false;
 	}
 	return true;
 }
 
 bool
-YolGridCutter::Cut(const YRect &rect, YolBuffer<YRect> &out, bool *touched)
+YolStripCutter::Emit(const YRect rect, int32 within, int32 withinCount, bool filter,
+	YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets)
 {
-	const YRect *cuts = fGrid.Cuts();
-	const int32 cutCount = fGrid.Count();
-	bool few = false;
-	if (fGrid.CellSpan(rect) <= kListCells && !GatherMeeting(fGrid, rect, 0, fList, &few))
+	if (meets == NULL)
+		return out.Append(rect);
+	const YolMeetProbe probe(rect);
+	const int32 mark = meets->Count();
+	const int32 piece = out.Count();
+	if (!meets->Reserve(withinCount))
 		return false;
-	int32 first;
-	if (few) {
-		// One read of the few cuts that can meet it tells whether any does, too.
-		*touched = fList.Count() > 0;
-		if (!Wanted(rect))
-			return true;
-		return fList.Count() == 0 ? out.Append(rect) : CutGathered(rect, out);
+	YolMeeting *entries = meets->Edit();
+	int32 end = mark;
+	for (int32 i = 0; i < withinCount; i++) {
+		const WithinEntry &entry = fWithin.At(within + i);
+		entries[end] = YolMeeting{entry.index, piece};
+		end += !filter || probe.Meets(entry.rect);
 	}
-	first = fGrid.FirstMeeting(rect, 0);
-	*touched = first < cutCount;
-	if (first == cutCount)
-		return !Wanted(rect) || out.Append(rect);
-	if (!Wanted(rect))
-		return true;
+	meets->Truncate(end);
+	return end == mark || out.Append(rect);
+}
 
-	// Every strip goes on with the cuts after the one that made it; strips are pushed last to
-	// first, so the first strip's share comes out first.
-	fStack.Clear();
-	if (!fStack.Append(Pending{rect, first}))
-		return false;
-	while (fStack.Count() > 0) {
-		Pending top = fStack.At(fStack.Count() - 1);
-		fStack.Pop();
-		if (fGrid.CellSpan(top.rect) <= kListCells) {
-			// Every cut that meets a strip meets top.rect, so the list holds all they can meet.
-			if (!GatherMeeting(fGrid, top.rect, top.from, fList, &few))
-				return false;
-			if (few) {
-				if (fList.Count() == 0 ? !out.Append(top.rect) : !CutGathered(top.rect, out))
-					return false;
-				continue;
-			}
+bool
+YolStripCutter::Enter(const YRect rect, int32 parentCuts, int32 parentCutCount,
+	int32 parentWithin, int32 parentWithinCount, YolBuffer<YRect> &out,
+	YolBuffer<YolMeeting> *meets)
+{
+	// Short lists are read whole for each strip below, without lists of their own.
+	if (parentCutCount <= kFewCuts && (meets == NULL || parentWithinCount <= kFewCuts)) {
+		if (meets == NULL)
+			return cut_by_few(rect, fCuts.Items() + parentCuts, parentCutCount, out);
+		return CutFewWithin(rect, fCuts.Items() + parentCuts, parentCutCount,
+			fWithin.Items() + parentWithin, parentWithinCount, out, *meets);
+	}
+
+	// The first cut that meets the strip comes first: when it covers the strip, the strip is
+	// done without reading the rest.
+	const YolMeetProbe probe(rect);
+	const YRect *parent = fCuts.Items() + parentCuts;
+	int32 first = 0;
+	while (first < parentCutCount && !probe.Meets(parent[first]))
+		first++;
+	if (first < parentCutCount
+		&& flat_and_contained(rect, parent + first, parentCutCount - first))
+		return true;
+	YRect strips[4] = {};
+	int stripCount = 0;
+	if (first < parentCutCount) {
+		stripCount = yol_split_around(rect, yol_overlap(rect, parent[first]), strips);
+		if (stripCount == 0)
+			return true;
+	}
+
+	// Only the parent's cuts and within rectangles can meet a strip inside it. A strip that keeps
+	// all of them shares the parent's list. The lists are filtered without branches, each entry
+	// written and kept when it meets the strip.
+	const int32 cutMark = fCuts.Count();
+	const int32 withinMark = fWithin.Count();
+	int32 within = parentWithin;
+	int32 withinCount = parentWithinCount;
+	if (meets != NULL) {
+		if (!fWithin.Reserve(parentWithinCount))
+			return false;
+		WithinEntry *entries = fWithin.Edit();
+		int32 end = withinMark;
+		for (int32 i = 0; i < parentWithinCount; i++) {
+			const WithinEntry entry = entries[parentWithin + i];
+			entries[end] = entry;
+			end += probe.Meets(entry.rect);
 		}
-		int32 k = fGrid.FirstMeeting(top.rect, top.from);
-		if (k == cutCount) {
-			if (!out.Append(top.rect))
+		int32 kept = end - withinMark;
+		if (kept == 0)
+			return true;
+		if (kept < parentWithinCount) {
+			within = withinMark;
+			withinCount = kept;
+			fWithin.Truncate(end);
+		}
+	}
+	if (first == parentCutCount) {
+		bool ok = Emit(rect, within, withinCount, false, out, meets);
+		fWithin.Truncate(withinMark);
+		return ok;
+	}
+	if (!fCuts.Reserve(parentCutCount - first)) {
+		fWithin.Truncate(withinMark);
+		return false;
+	}
+	YRect *cuts = fCuts.Edit();
+	parent = cuts + parentCuts;
+	int32 end = cutMark;
+	cuts[end++] = parent[first];
+	for (int32 i = first + 1; i < parentCutCount; i++) {
+		const YRect cut = parent[i];
+		cuts[end] = cut;
+		end += probe.Meets(cut);
+	}
+	if (end == cutMark + 1) {
+		// No later cut meets the strip: its strips are done as they are.
+		bool ok = true;
+		for (int i = 0; ok && i < stripCount; i++)
+			ok = Emit(strips[i], within, withinCount, true, out, meets);
+		fCuts.Truncate(cutMark);
+		fWithin.Truncate(withinMark);
+		return ok;
+	}
+	Node *node = fStack.Push();
+	if (node == NULL) {
+		fWithin.Truncate(withinMark);
+		return false;
+	}
+	memcpy((void *)node->strips, strips, sizeof(strips));
+	node->stripCount = stripCount;
+	node->cuts = cutMark;
+	node->cutCount = end - cutMark;
+	if (node->cutCount == parentCutCount) {
+		end = cutMark;
+		node->cuts = parentCuts;
+	}
+	fCuts.Truncate(end);
+	node->within = within;
+	node->withinCount = withinCount;
+	node->cutMark = cutMark;
+	node->withinMark = withinMark;
+	node->next = 0;
+	return true;
+}
+
+bool
+YolStripCutter::Run(const YRect &rect, const YRect *cuts, int32 count, const YRect *within,
+	int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets)
+{
+	// The whole lists stand first, as the lists of a parent every cut and within rectangle meets.
+	fCuts.Clear();
+	fWithin.Clear();
+	fStack.Clear();
+	if (meets == NULL)
+		withinCount = 0;
+	if (!fWithin.Reserve(withinCount))
+		return false;
+	for (int32 i = 0; i < withinCount; i++)
+		fWithin.Append(WithinEntry{within[i], i});
+	// The cuts that meet the rectangle, without branches while they fit.
+	const YolMeetProbe probe(rect);
+	if (count <= fCuts.Capacity()) {
+		YRect *kept = fCuts.Edit();
+		int32 end = 0;
+		for (int32 k = 0; k < count; k++) {
+			const YRect cut = cuts[k];
+			kept[end] = cut;
+			end += probe.Meets(cut);
+		}
+		fCuts.Truncate(end);
+	} else {
+		for (int32 k = 0; k < count; k++) {
+			if (probe.Meets(cuts[k]) && !fCuts.Append(cuts[k]))
 				return false;
+		}
+	}
+	if (!Enter(rect, 0, fCuts.Count(), 0, withinCount, out, meets))
+		return false;
+
+	while (fStack.Count() > 0) {
+		Node &top = fStack.Edit(fStack.Count() - 1);
+		if (top.next == top.stripCount) {
+			fCuts.Truncate(top.cutMark);
+			fWithin.Truncate(top.withinMark);
+			fStack.Pop();
 			continue;
 		}
-		YRect strips[4];
-		int stripCount = yol_split_around(top.rect, yol_overlap(top.rect, cuts[k]), strips);
-		for (int s = stripCount - 1; s >= 0; s--) {
-			if (Wanted(strips[s]) && !fStack.Append(Pending{strips[s], k + 1}))
-				return false;
-		}
+		const YRect strip = top.strips[top.next++];
+		// Entering may grow the stack, so top is not used past here.
+		if (!Enter(strip, top.cuts + 1, top.cutCount - 1, top.within, top.withinCount, out,
+				meets))
+			return false;
 	}
 	return true;
 }

@@ -1,160 +1,119 @@
 #pragma once
-// The cutting step behind region inclusion and exclusion, and the scratch arrays it works in.
-// Internal; used by one call on one thread.
+// The cutting step behind region inclusion, exclusion and intersection. Internal; used by one
+// call on one thread.
 //
 // Cutting a rectangle p by a rectangle q that meets it replaces p by its strips around the
 // overlap X = p & q: top, bottom, left, right, each sharing its inner edge with X. A sequence of
 // cuts applied to a list replaces each piece in its place, so the strips of a piece stay inside it
 // and each piece's share of the result depends on that piece and the cuts alone.
 
-#include <stddef.h>
-#include <string.h>
-
 #include <yolxx/graphics/Rect.h>
 #include <yolxx/support/SupportDefs.h>
 
 #include "graphics/CutGrid.h"
-#include "support/Alloc.h"
-
-// The most pieces a region holds, and the most entries one step of a region operation works with.
-// Cutting a piece of zero width or height keeps strips that repeat it, so such pieces can double
-// with every cut they meet; past this bound the operation fails as if memory had run out.
-const int32 kYolMaxRegionPieces = 1 << 20;
-
-// A growable array of plain values (rectangles, piece pointers), of at most kYolMaxRegionPieces
-// entries. The first few live inside the object, so small regions cost no allocation; beyond that
-// it grows by doubling through the allocation hook, so that failures can be tested.
-template <typename T>
-class YolBuffer {
-public:
-	YolBuffer() : fItems(fInline), fCount(0), fCapacity(kInline) {}
-	~YolBuffer()
-	{
-		if (fItems != fInline)
-			yol_free(fItems);
-	}
-	YolBuffer(const YolBuffer &) = delete;
-	YolBuffer &operator=(const YolBuffer &) = delete;
-
-	int32 Count() const { return fCount; }
-	const T &At(int32 index) const { return fItems[index]; }
-	const T *Items() const { return fItems; }
-	T *Edit() { return fItems; }
-	void Clear() { fCount = 0; }
-	void Pop() { fCount--; }
-	void Truncate(int32 count) { fCount = count; }
-
-	bool Append(const T &item)
-	{
-		if (fCount == fCapacity && !Grow())
-			return false;
-		fItems[fCount++] = item;
-		return true;
-	}
-
-private:
-	static const int32 kInline = 8;
-
-	bool Grow()
-	{
-		if (fCapacity >= kYolMaxRegionPieces)
-			return false;
-		int32 capacity = fCapacity * 2;
-		T *grown = (T *)yol_realloc(fItems == fInline ? NULL : fItems,
-			(size_t)capacity * sizeof(T));
-		if (grown == NULL)
-			return false;
-		if (fItems == fInline)
-			memcpy((void *)grown, fInline, sizeof(fInline));
-		fItems = grown;
-		fCapacity = capacity;
-		return true;
-	}
-
-	T *fItems;
-	int32 fCount;
-	int32 fCapacity;
-	T fInline[kInline];
-};
+#include "graphics/RegionBuffer.h"
 
 // Writes the strips of p around x (x lies inside p and is valid) to out, in the order top,
 // bottom, left, right, and returns how many. None when x is p. A strip of zero width or height is
 // dropped when p has some; for a p without, such strips stay and may repeat p.
-int yol_split_around(const YRect &p, const YRect &x, YRect out[4]);
-
-// Cuts every rectangle of pending, which all lie inside bounds, by the cuts cutAt(0) to
-// cutAt(count - 1) in order (NULL cuts are skipped). False when memory runs out.
-template <typename CutAt>
-bool
-yol_cut_in_order(YolBuffer<YRect> &pending, const YRect &bounds, int32 count, CutAt cutAt)
+inline int
+yol_split_around(const YRect &pRef, const YRect &xRef, YRect out[4])
 {
-	// The pieces go back and forth between pending and a second buffer, one pass per cut.
-	YolBuffer<YRect> other;
-	YolBuffer<YRect> *current = &pending;
-	YolBuffer<YRect> *next = &other;
-	for (int32 j = 0; j < count && current->Count() > 0; j++) {
-		const YRect *cut = cutAt(j);
-		// A cut that misses the bounds misses every pending rectangle.
-		if (cut == NULL || !bounds.Intersect(*cut))
-			continue;
-		next->Clear();
-		for (int32 i = 0; i < current->Count(); i++) {
-			const YRect &piece = current->At(i);
-			if (!yol_rects_meet(piece, *cut)) {
-				if (!next->Append(piece))
-					return false;
-				continue;
-			}
-			YRect strips[4];
-			int stripCount = yol_split_around(piece, piece & *cut, strips);
-			for (int k = 0; k < stripCount; k++) {
-				if (!next->Append(strips[k]))
-					return false;
-			}
-		}
-		YolBuffer<YRect> *swap = current;
-		current = next;
-		next = swap;
-	}
-	if (current != &pending) {
-		pending.Clear();
-		for (int32 i = 0; i < current->Count(); i++) {
-			if (!pending.Append(current->At(i)))
-				return false;
-		}
-	}
-	return true;
+	// Copies: out may be where p or x lies.
+	const YRect p = pRef;
+	const YRect x = xRef;
+	if (x.left == p.left && x.top == p.top && x.right == p.right && x.bottom == p.bottom)
+		return 0;
+	// Every strip is valid, since x lies inside p. Each is dropped when it has no width while p
+	// has some, or no height while p has some; the widths and heights are taken as the strips'
+	// own right - left and bottom - top, so that infinite edges give what they give there. The
+	// top and bottom strips are as wide as p.
+	const bool wide = p.right - p.left > 0;
+	const bool tall = p.bottom - p.top > 0;
+	const bool middleFlat = tall && x.bottom - x.top == 0;
+	int count = 0;
+	out[count] = YRect(p.left, p.top, p.right, x.top);
+	count += !(tall && x.top - p.top == 0);
+	out[count] = YRect(p.left, x.bottom, p.right, p.bottom);
+	count += !(tall && p.bottom - x.bottom == 0);
+	out[count] = YRect(p.left, x.top, x.left, x.bottom);
+	count += !(wide && x.left - p.left == 0) & !middleFlat;
+	out[count] = YRect(x.right, x.top, p.right, x.bottom);
+	count += !(wide && p.right - x.right == 0) & !middleFlat;
+	return count;
 }
 
-// Cuts valid rectangles by a grid's cuts in order, appending what is left of each to out: the
-// same pieces, in the same order, as yol_cut_in_order gives, found depth first so that each strip
-// only meets the grid's cuts that reach it. A strip that spans few cells reads its candidate cuts
-// once and cuts itself by them alone. With within, strips that meet none of within's cuts are
-// dropped with all they would have left. One object serves many calls, so its scratch arrays
-// are set up once.
-class YolGridCutter {
-public:
-	// Keeps the pointers: the grids must outlive the cutter.
-	YolGridCutter(const YolCutGrid &grid, const YolCutGrid *within = NULL)
-		: fGrid(grid), fWithin(within) {}
+// A piece of a cut's result and one of the rectangles it meets (CutWithin).
+struct YolMeeting {
+	int32 within;
+	int32 piece;
+};
 
-	// Tells whether any cut met the rectangle. False when memory runs out.
-	bool Cut(const YRect &rect, YolBuffer<YRect> &out, bool *touched);
+// Cuts a rectangle by a sequence of cuts, appending what is left to a list: the same pieces, in
+// the same order, as applying each cut in turn to the whole list. Found depth first: a strip goes
+// on with the later cuts that meet it alone, each strip's list filtered from its parent's, so a
+// strip far from most cuts never looks at them again; once a list is short, the strips below read
+// it whole by plain recursion. A line or point strip that a later cut contains is dropped at once,
+// since it would leave nothing anyway. One object serves many calls, so its scratch arrays are set
+// up once.
+class YolStripCutter {
+public:
+	YolStripCutter() {}
+	YolStripCutter(const YolStripCutter &) = delete;
+	YolStripCutter &operator=(const YolStripCutter &) = delete;
+
+	// Cuts the valid rect by cuts[0] to cuts[count - 1] in order (those that miss it change
+	// nothing). False when memory runs out; out may then hold part of the result.
+	bool Cut(const YRect &rect, const YRect *cuts, int32 count, YolBuffer<YRect> &out);
+	// Cut, keeping only what meets some of within[0] to within[withinCount - 1] (whatever a strip
+	// leaves lies inside it, so a strip that meets none is dropped whole). For each piece appended
+	// to out, appends to meets every within index it meets, in within order; the pieces come in
+	// out's order.
+	bool CutWithin(const YRect &rect, const YRect *cuts, int32 count, const YRect *within,
+		int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> &meets);
 
 private:
-	struct Pending {
+	// A strip being cut: its strips around its first cut, the next of them to go on with, and
+	// its lists (ranges of fCuts and fWithin; the first cut listed is the one that made the
+	// strips).
+	struct Node {
+		YRect strips[4];
+		int32 cuts;
+		int32 cutCount;
+		int32 within;
+		int32 withinCount;
+		int32 cutMark;		// the lists' lengths before this node's own
+		int32 withinMark;
+		int32 stripCount;
+		int32 next;
+	};
+	struct WithinEntry {
 		YRect rect;
-		int32 from;	// the first cut still to try; in a candidate list, its position there
+		int32 index;
 	};
 
-	bool Wanted(const YRect &strip) const;
-	// Cuts rect by the cuts gathered in fList: those it meets from the first still to try on.
-	bool CutGathered(const YRect &rect, YolBuffer<YRect> &out);
+	bool Run(const YRect &rect, const YRect *cuts, int32 count, const YRect *within,
+		int32 withinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
+	// Takes up a strip inside a strip whose later cuts and within rectangles are the given
+	// ranges of the lists: emits it when no cut meets it, else sets up a node that cuts it.
+	// The strip comes by value: the lists it is compared with are written as it goes.
+	bool Enter(const YRect rect, int32 parentCuts, int32 parentCutCount, int32 parentWithin,
+		int32 parentWithinCount, YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
 
-	const YolCutGrid &fGrid;
-	const YolCutGrid *fWithin;
-	YolBuffer<int32> fList;
-	YolBuffer<int32> fWithinList;
-	YolBuffer<Pending> fStack;
-	YolBuffer<Pending> fListStack;
+	// Cuts a strip by few cuts with few within rectangles (those before the first that meets
+	// it meet none of its strips either), by recursion over the lists.
+	bool CutFewWithin(const YRect &rect, const YRect *cuts, int32 count,
+		const WithinEntry *within, int32 withinCount, YolBuffer<YRect> &out,
+		YolBuffer<YolMeeting> &meets);
+	// Appends a strip that no cut meets, with the within rectangles it meets among the given
+	// range (all of them, without filter); with meets, a strip that meets none is dropped.
+	bool Emit(const YRect rect, int32 within, int32 withinCount, bool filter,
+		YolBuffer<YRect> &out, YolBuffer<YolMeeting> *meets);
+
+	// The lists of the strips on the way down, copied so that they are read in order; long
+	// chains of strips that keep every cut share their parent's list, so the bound is only
+	// reached by very deep, very long lists.
+	YolBuffer<YRect, (1 << 22), 16> fCuts;
+	YolBuffer<WithinEntry, (1 << 22), 8> fWithin;
+	YolBuffer<Node, kYolMaxRegionPieces, 8> fStack;
 };

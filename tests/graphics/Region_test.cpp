@@ -1024,3 +1024,90 @@ TEST(Region, LongRandomRunsMatchABitmapAndTheModel)
 }
 
 }
+
+// Large regions, hundreds of pieces on each side, so that every operation looks its cuts up in
+// cells and filters long lists: each result list for list the model's, and a region combined
+// with itself or a copy of itself as the model has it too. A few short lines come along, which
+// stay few since each meets only a few pieces.
+Rects
+LargeRandomRects(std::mt19937 &engine, int count)
+{
+	std::uniform_int_distribution<int> position(0, 520);
+	std::uniform_int_distribution<int> size(4, 80);
+	std::uniform_int_distribution<int> shape(0, 59);
+	Rects rects;
+	for (int i = 0; i < count; i++) {
+		int l = position(engine);
+		int t = position(engine);
+		int kind = shape(engine);
+		if (kind == 0)
+			rects.push_back(YRect(l, t, l, t + size(engine) / 8));
+		else if (kind == 1)
+			rects.push_back(YRect(l, t, l + size(engine) / 8, t));
+		else if (kind == 2)
+			rects.push_back(YRect(l / 4, t / 4, l / 4 + 300, t / 4 + 200));
+		else
+			rects.push_back(YRect(l, t, l + size(engine), t + size(engine)));
+	}
+	return rects;
+}
+
+TEST(Region, LargeRandomRegionsMatchTheModel)
+{
+	std::mt19937 engine(977);
+	for (int round = 0; round < 2 * kLongRunScale; round++) {
+		SCOPED_TRACE("round " + std::to_string(round));
+		std::uniform_int_distribution<int> count(40, 260);
+		Rects aRects = LargeRandomRects(engine, count(engine));
+		Rects bRects = LargeRandomRects(engine, count(engine));
+		YRegion a;
+		YRegion b;
+		for (const YRect &r : aRects)
+			ASSERT_TRUE(a.Include(r));
+		for (const YRect &r : bRects)
+			ASSERT_TRUE(b.Include(r));
+		const Rects aModel = ModelIncludeAll({}, aRects);
+		const Rects bModel = ModelIncludeAll({}, bRects);
+		ASSERT_EQ(Pieces(a), aModel);
+		ASSERT_EQ(Pieces(b), bModel);
+
+		YRegion unionResult(a);
+		ASSERT_TRUE(unionResult.Include(&b));
+		EXPECT_EQ(Pieces(unionResult), ModelIncludeAll(aModel, bModel));
+		YRegion excluded(a);
+		ASSERT_TRUE(excluded.Exclude(&b));
+		EXPECT_EQ(Pieces(excluded), ModelExcludeAll(aModel, bModel));
+		EXPECT_EQ(Pieces(a & b), ModelIntersect(aModel, bModel));
+		EXPECT_EQ(Pieces(b & a), ModelIntersect(bModel, aModel));
+		EXPECT_EQ(Pieces(b | a), ModelIncludeAll(bModel, aModel));
+
+		// With itself and with copies of itself.
+		YRegion self(a);
+		const YRegion &same = self;
+		self &= same;
+		EXPECT_EQ(Pieces(self), ModelIntersect(aModel, aModel));
+		self = a;
+		ASSERT_TRUE(self.Exclude(&self));
+		EXPECT_EQ(self.CountRects(), 0);
+		self = a;
+		ASSERT_TRUE(self.Include(&self));
+		EXPECT_EQ(Pieces(self), ModelIncludeAll(aModel, aModel));
+		YRegion copy(a);
+		EXPECT_TRUE(a.Contains(&copy));
+		EXPECT_EQ(a.Contains(&b), ModelExcludeAll(bModel, aModel).empty());
+
+		// Rectangles into and out of the large region.
+		Rects rectModel = aModel;
+		YRegion rectRegion(a);
+		for (const YRect &r : LargeRandomRects(engine, 20)) {
+			if (r.Width() > 0 && r.Height() > 0) {
+				ASSERT_TRUE(rectRegion.Exclude(r));
+				rectModel = ModelExclude(rectModel, r);
+			} else {
+				ASSERT_TRUE(rectRegion.Include(r));
+				rectModel = ModelInclude(rectModel, r);
+			}
+			ASSERT_EQ(Pieces(rectRegion), rectModel);
+		}
+	}
+}
