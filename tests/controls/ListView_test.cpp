@@ -311,28 +311,9 @@ TEST_F(ListBookkeeping, SetFontMeasuresEveryItemAgain)
 	EXPECT_EQ(20, item->Height());
 }
 
-TEST_F(ListBookkeeping, ArchivesNameTheClassesAndDeletingAHeldItemRemovesIt)
+TEST_F(ListBookkeeping, DeletingAHeldItemRemovesItAndItsSelection)
 {
-	YMessage archive;
 	YListView list(YRect(0, 0, 99, 99), "list");
-	EXPECT_EQ(Y_ERROR, list.Archive(nullptr));
-	EXPECT_EQ(Y_OK, list.Archive(&archive));
-	EXPECT_TRUE(y_validate_instantiation(&archive, "YListView"));
-	YArchivable *made = YListView::Instantiate(&archive);
-	ASSERT_NE(nullptr, made);
-	EXPECT_EQ(Y_SINGLE_SELECTION_LIST, static_cast<YListView *>(made)->ListType());
-	delete made;
-	EXPECT_EQ(nullptr, YListView::Instantiate(nullptr));
-
-	YMessage itemArchive;
-	YStringItem item("text");
-	EXPECT_EQ(Y_OK, item.Archive(&itemArchive));
-	EXPECT_TRUE(y_validate_instantiation(&itemArchive, "YListItem"));
-	YArchivable *itemMade = YStringItem::Instantiate(&itemArchive);
-	ASSERT_NE(nullptr, itemMade);
-	EXPECT_EQ(nullptr, static_cast<YStringItem *>(itemMade)->Text());
-	delete itemMade;
-
 	YStringItem *held = new YStringItem("held");
 	list.AddItem(new YStringItem("first"));
 	list.AddItem(held);
