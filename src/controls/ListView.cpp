@@ -46,6 +46,7 @@ YListView::InitData(y_list_view_type type)
 	fLastSelected = -1;
 	fPosition = -1;
 	fSelectionMessage = NULL;
+	GetFont(&fItemFont);
 }
 
 YListView::~YListView()
@@ -93,9 +94,7 @@ YListView::AddItem(YListItem *item, int32 index)
 		fLastSelected++;
 		SelectionChanged();
 	}
-	YFont font;
-	GetFont(&font);
-	item->Update(this, &font);
+	item->Update(this, &fItemFont);
 	if (fPosition >= index)
 		fPosition++;
 	return true;
@@ -215,9 +214,7 @@ YListView::ReplaceItem(int32 index, YListItem *item, YListItem **oldItem)
 	const bool wasSelected = old->fSelected;
 	old->fOwner = NULL;
 	old->fSelected = false;
-	YFont font;
-	GetFont(&font);
-	item->Update(this, &font);
+	item->Update(this, &fItemFont);
 	if (wasSelected) {
 		RecomputeSelection();
 		SelectionChanged();

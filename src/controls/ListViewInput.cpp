@@ -34,11 +34,10 @@ YListView::SetFont(const YFont *font, uint8 mask)
 	if (font == NULL)
 		return;
 	YView::SetFont(font, mask);
-	YFont now;
-	GetFont(&now);
+	GetFont(&fItemFont);
 	const int32 count = CountItems();
 	for (int32 i = 0; i < count; i++)
-		ItemAt(i)->Update(this, &now);
+		ItemAt(i)->Update(this, &fItemFont);
 }
 
 // ---- drawing
@@ -57,7 +56,10 @@ YListView::Draw(YRect updateRect)
 	const YRect inset = Bounds().InsetByCopy(u, u);
 	const bool cursorShown = IsEnabled() && focus && active;
 	EachRow([&](int32 i, YRect row) {
-		// Rows only go down: none after this one meets the update.
+		// Rows only go down: none after this one meets the update. The rows above it are most
+		// of a long list, so they are passed over before anything else is looked at.
+		if (row.bottom < updateRect.top)
+			return true;
 		if (row.top > updateRect.bottom)
 			return false;
 		if (!row.Intersect(updateRect))

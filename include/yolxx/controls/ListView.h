@@ -21,13 +21,13 @@
 // Ownership: the list owns its items (deleted with it) and its selection message.
 
 #include <yolxx/app/Invoker.h>
+#include <yolxx/graphics/Font.h>
 #include <yolxx/graphics/Point.h>
 #include <yolxx/graphics/Rect.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/support/List.h>
 #include <yolxx/support/SupportDefs.h>
 
-class YFont;
 class YListItem;
 class YMessage;
 
@@ -132,7 +132,8 @@ public:
 	// Without a local target the window becomes the target (and stops being it on detaching).
 	virtual void AttachedToWindow();
 	virtual void DetachedFromWindow();
-	// Every item measures itself again.
+	// Every item measures itself again. Items added later are measured with the font this
+	// leaves (a font changed only inside PushState and PopState is not theirs).
 	virtual void SetFont(const YFont *font, uint8 mask = Y_FONT_ALL);
 	using YView::SetFont;
 	virtual void Draw(YRect updateRect);
@@ -174,4 +175,7 @@ private:
 	int32 fLastSelected;
 	int32 fPosition;
 	YMessage *fSelectionMessage;
+	// The view's font as SetFont last left it, which items are measured with: a copy per added
+	// item would attach and detach a font for every one.
+	YFont fItemFont;
 };
