@@ -122,6 +122,21 @@ ShownTexts(const YListView *list)
 	return texts;
 }
 
+// Input on the virtual screen reaches the window through the application: a bounded wait, with
+// the window locked at each look, until what the input does is seen.
+template <class F>
+bool
+Eventually(YWindow *window, F done)
+{
+	return test_wait::WaitUntil([&] {
+		if (window->LockWithTimeout(10000) != Y_OK)
+			return false;
+		const bool seen = done();
+		window->Unlock();
+		return seen;
+	});
+}
+
 // A mouse press with a given number of clicks, as an engine posts it.
 inline YMessage
 PressWithClicks(YPoint where, int32 clicks)

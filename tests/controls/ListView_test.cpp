@@ -19,6 +19,7 @@
 #include "controls/ControlTestUtil.h"
 #include "controls/ListTestUtil.h"
 #include "controls/QueuedInput.h"
+#include "support/Alloc.h"
 
 namespace list_test {
 namespace {
@@ -311,6 +312,53 @@ TEST_F(ListBookkeeping, SetFontMeasuresEveryItemAgain)
 	EXPECT_EQ(20, item->Height());
 }
 
+TEST_F(ListBookkeeping, ARefusedAllocationLeavesTheListAsItWas)
+{
+	CountingList list(YRect(0, 0, 99, 99), "list", Y_MULTIPLE_SELECTION_LIST);
+	for (int i = 0; i < 4; i++)
+		list.AddItem(new YStringItem(std::to_string(i).c_str()));
+	list.Select(2, false);
+	list.SetPosition(3);
+	list.fChanges = 0;
+	YStringItem *item = new YStringItem("refused");
+	{
+		YolAllocFailure failing(1, 4);
+		EXPECT_FALSE(list.AddItem(item, 0));
+	}
+	EXPECT_FALSE(list.HasItem(item));
+	EXPECT_EQ(4, list.CountItems());
+	EXPECT_EQ((Ints{2}), SelectedOf(&list));
+	EXPECT_EQ(3, list.Position());
+	EXPECT_EQ(0, list.fChanges);
+	EXPECT_TRUE(list.AddItem(item, 0));
+	EXPECT_EQ((Ints{3}), SelectedOf(&list));
+}
+
+TEST_F(ListBookkeeping, DetachingLetsTheWindowGoAsTarget)
+{
+	YListView *list = new YListView(YRect(0, 0, 99, 99), "list");
+	Add(list);
+	Locked([&] {
+		EXPECT_EQ(static_cast<YHandler *>(fWindow), list->Target());
+		list->RemoveSelf();
+		EXPECT_EQ(nullptr, list->Target());
+	});
+	delete list;
+	// A target of its own stays.
+	control_test::KeeperHandler handler;
+	YListView *own = new YListView(YRect(0, 0, 99, 99), "own");
+	Locked([&] {
+		fWindow->AddHandler(&handler);
+		own->SetTarget(&handler);
+		fWindow->AddChild(own);
+		EXPECT_EQ(static_cast<YHandler *>(&handler), own->Target());
+		own->RemoveSelf();
+		EXPECT_EQ(static_cast<YHandler *>(&handler), own->Target());
+		fWindow->RemoveHandler(&handler);
+	});
+	delete own;
+}
+
 TEST_F(ListBookkeeping, DeletingAHeldItemRemovesItAndItsSelection)
 {
 	YListView list(YRect(0, 0, 99, 99), "list");
@@ -585,7 +633,9 @@ TEST_F(ListOnScreen, FiftyItemsInAScrollViewByMouseAndKeys)
 	ASSERT_TRUE(WaitIdle());
 	auto middle = [](YRect r) { return YPoint(10 + 50, 10 + (r.top + r.bottom) / 2); };
 	Click(middle(row1));
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->IsItemSelected(1); }));
 	Click(middle(row3));
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->IsItemSelected(3); }));
 	YMessage got;
 	ASSERT_TRUE(recorder->WaitFor('sel ', &got, 1));
 	std::vector<YMessage> sent = recorder->Messages('sel ');
@@ -593,6 +643,7 @@ TEST_F(ListOnScreen, FiftyItemsInAScrollViewByMouseAndKeys)
 	EXPECT_EQ((Ints{1}), IndicesOf(sent[0]));
 	EXPECT_EQ((Ints{1, 3}), IndicesOf(sent[1]));
 	Click(middle(row1));
+	ASSERT_TRUE(Eventually(fWindow, [&] { return !list->IsItemSelected(1); }));
 	Locked([&] {
 		EXPECT_EQ((Ints{3}), SelectedOf(list));
 		EXPECT_TRUE(list->IsFocus());
@@ -604,12 +655,15 @@ TEST_F(ListOnScreen, FiftyItemsInAScrollViewByMouseAndKeys)
 
 	// End: the last row comes to the bottom of the scroll view.
 	KeyDown(0x35);
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->Position() == 49; }));
+	ASSERT_TRUE(WaitIdle());
 	Locked([&] {
 		EXPECT_EQ(49, list->Position());
 		EXPECT_EQ(last.bottom, list->VisibleBounds().bottom);
 	});
 	EXPECT_TRUE(MatchesGolden(YRect(10, 10, 209, 209), "list-scrolled-to-end"));
 	KeyDown(0x20);	// Home
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->Position() == 0; }));
 	Locked([&] {
 		EXPECT_EQ(0, list->Position());
 		EXPECT_EQ(list->ItemFrame(0).top, list->VisibleBounds().top) << "row 0 at the top";
@@ -617,18 +671,21 @@ TEST_F(ListOnScreen, FiftyItemsInAScrollViewByMouseAndKeys)
 
 	// Esc clears the cursor, a second Esc the selection; Down from no position then Space.
 	KeyDown(0x01);
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->Position() == -1; }));
 	KeyDown(0x01);
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->CurrentSelection(0) == -1; }));
 	Locked([&] {
 		EXPECT_EQ(-1, list->Position());
 		EXPECT_EQ(Ints{}, SelectedOf(list));
 	});
 	KeyDown(0x62);
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->Position() == 0; }));
 	Locked([&] {
 		EXPECT_EQ(0, list->Position());
 		EXPECT_EQ(Ints{}, SelectedOf(list));
 	});
 	KeyDown(control_test::kSpaceKey);
-	Locked([&] { EXPECT_EQ((Ints{0}), SelectedOf(list)); });
+	EXPECT_TRUE(Eventually(fWindow, [&] { return list->IsItemSelected(0); }));
 	ASSERT_TRUE(recorder->WaitFor('sel ', &got, 2));
 	EXPECT_EQ((Ints{0}), IndicesOf(got));
 	messaging_test::QuitLooper(recorder);

@@ -442,6 +442,7 @@ TEST_F(OutlineOnScreen, TheExpanderAndTheArrowKeysOnTheScreen)
 	const int32 sent = fWindow->Count('sel ');
 	const float h = row.bottom - row.top;
 	Click(YPoint(10 + row.left + h / 2, 10 + (row.top + row.bottom) / 2));
+	ASSERT_TRUE(Eventually(fWindow, [&] { return list->CountItems() == 4; }));
 	Locked([&] {
 		EXPECT_EQ("A a1 a2 B", ShownTexts(list));
 		EXPECT_EQ((Ints{3}), SelectedOf(list));
@@ -452,9 +453,9 @@ TEST_F(OutlineOnScreen, TheExpanderAndTheArrowKeysOnTheScreen)
 		list->SetPosition(0);
 	});
 	KeyDown(0x61);	// Left
-	Locked([&] { EXPECT_EQ("A B", ShownTexts(list)); });
+	EXPECT_TRUE(Eventually(fWindow, [&] { return ShownTexts(list) == "A B"; }));
 	KeyDown(0x63);	// Right
-	Locked([&] { EXPECT_EQ("A a1 a2 B", ShownTexts(list)); });
+	EXPECT_TRUE(Eventually(fWindow, [&] { return ShownTexts(list) == "A a1 a2 B"; }));
 }
 
 }	// namespace

@@ -16,7 +16,9 @@
 #include <yolxx/interface/InterfaceDefs.h>
 
 #include "controls/ControlTestUtil.h"
+#include "controls/ListTestUtil.h"
 #include "controls/QueuedInput.h"
+#include "support/Alloc.h"
 
 namespace tab_test {
 namespace {
@@ -366,6 +368,33 @@ TEST_F(Tabs, AddTabReleasesTheTabsPreviousView)
 	EXPECT_EQ(3, deleted.load());
 }
 
+// A refused append loses nothing: a new tab goes and the view stays the caller's; a given tab
+// gets its previous view back and the new one is handed back untouched.
+TEST_F(Tabs, ARefusedAppendKeepsEveryViewWithItsOwner)
+{
+	std::atomic<int> deleted{0};
+	YTabView *tabs = new YTabView(YRect(0, 0, 99, 99), "tabs");
+	CountedView *view = new CountedView("view", &deleted);
+	CountedView *previous = new CountedView("previous", &deleted);
+	YTab *tab = new YTab(previous);
+	{
+		YolAllocFailure failing(1, 8);
+		EXPECT_FALSE(tabs->AddTab(view));
+		EXPECT_FALSE(tabs->AddTab(view, tab));
+	}
+	EXPECT_EQ(0, deleted.load());
+	EXPECT_EQ(0, tabs->CountTabs());
+	EXPECT_EQ(previous, tab->View());
+	EXPECT_EQ(nullptr, view->Parent());
+	EXPECT_EQ(nullptr, tab->TabView());
+	ASSERT_TRUE(tabs->AddTab(nullptr, tab));
+	EXPECT_EQ(tabs->ContainerView(), previous->Parent());
+	EXPECT_EQ(0, tabs->Selection());
+	delete view;
+	delete tabs;
+	EXPECT_EQ(2, deleted.load());
+}
+
 // ---- end to end
 
 class TabsOnScreen : public ScreenControls {};
@@ -391,8 +420,9 @@ TEST_F(TabsOnScreen, APressOnASecondTabSwitchesTheViewsAndRedrawsTheStrip)
 	EXPECT_TRUE(SameColor(colors[0], Pixel((int32)inside.x, (int32)inside.y)));
 	const size_t before = fWindow->Messages().size();
 	Click(YPoint(10 + (second.left + second.right) / 2, 10 + second.top + 4));
+	ASSERT_TRUE(list_test::Eventually(fWindow, [&] { return tabs->Selection() == 1; }));
+	ASSERT_TRUE(WaitIdle());
 	Locked([&] {
-		EXPECT_EQ(1, tabs->Selection());
 		EXPECT_TRUE(views[0]->IsHidden());
 		EXPECT_FALSE(views[1]->IsHidden());
 	});
