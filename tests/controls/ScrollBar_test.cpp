@@ -14,6 +14,7 @@
 
 #include "controls/ControlTestUtil.h"
 #include "controls/QueuedInput.h"
+#include "support/Alloc.h"
 
 using namespace control_test;
 using recording::TheLog;
@@ -297,6 +298,17 @@ TEST_F(ScrollBarValues, TheTargetFollowsTheBarAndTheBarFollowsTheTarget)
 	EXPECT_EQ(10, vertical->Value());
 	EXPECT_EQ(0, horizontal->Value());
 	EXPECT_EQ(Y_OK, vertical->SetTarget(nullptr));
+
+	// A target whose list cannot take the bar: -1, the old target kept.
+	YView *second = new YView(YRect(0, 0, 9, 9), "second", Y_FOLLOW_NONE, 0);
+	parent.AddChild(second);
+	{
+		YolAllocFailure failure(1);
+		EXPECT_EQ(Y_ERROR, vertical->SetTarget(second));
+	}
+	EXPECT_EQ(nullptr, vertical->Target());
+	parent.RemoveChild(second);
+	delete second;
 
 	// Removing the target leaves its bars without one; removing a bar takes it off the list.
 	ASSERT_EQ(Y_OK, vertical->SetTarget(target));

@@ -14,6 +14,7 @@
 #include "controls/ControlTestUtil.h"
 #include "controls/QueuedInput.h"
 #include "interface/DrawTestUtil.h"
+#include "support/Alloc.h"
 
 using namespace control_test;
 
@@ -244,9 +245,41 @@ TEST_F(ScrollViewLayout, TheBorderOnlyDecidesWillDrawAndFrameEventsStay)
 	delete object;
 }
 
+TEST_F(ScrollViewLayout, ATargetThatCannotBeAddedIsNotKept)
+{
+	YScrollView scroll(YRect(0, 0, 99, 99), "scroll", nullptr);
+	TargetView *target = new TargetView(YRect(0, 0, 299, 299));
+	testing::internal::CaptureStdout();
+	y_status_t status;
+	{
+		// The children list cannot grow.
+		YolAllocFailure failure(1);
+		status = scroll.SetTarget(target);
+	}
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(Y_ERROR, status);
+	EXPECT_NE(std::string::npos, out.find("[INTERFACE]: SetTarget --- Unable to add target."))
+		<< out;
+	EXPECT_EQ(nullptr, scroll.Target());
+	EXPECT_EQ(nullptr, target->Parent());
+	EXPECT_EQ(0, target->fTargetings);
+	// Once the list can grow again the same view is taken.
+	EXPECT_EQ(Y_OK, scroll.SetTarget(target));
+	EXPECT_EQ(target, scroll.ScrollBar(Y_VERTICAL)->Target());
+}
+
 // A scroll view filling (0,0,199,199) of the window on the screen; its target (0,0,199,249) is
 // painted in stripes 10 pixels high.
-class ScrollViewOnScreen : public ScreenControls {};
+class ScrollViewOnScreen : public ScreenControls {
+protected:
+	// The screen may show a redraw a moment after the window went idle: a bounded wait for the
+	// pixel, then its colour.
+	y_rgb_color SettledPixel(int32 x, int32 y, y_rgb_color expected)
+	{
+		test_wait::WaitUntil([&] { return SameColor(expected, Pixel(x, y)); });
+		return Pixel(x, y);
+	}
+};
 
 const y_rgb_color kStripeA = {200, 40, 40, 255};
 const y_rgb_color kStripeB = {40, 40, 200, 255};
@@ -285,7 +318,7 @@ TEST_F(ScrollViewOnScreen, TheThumbAndTheArrowScrollTheTargetOnTheScreen)
 		EXPECT_EQ("shown (183,0,199,199) range 0..50", Describe(bar));
 		EXPECT_TRUE(scroll->ScrollBar(Y_HORIZONTAL)->IsHidden());
 	});
-	EXPECT_TRUE(SameColor(kStripeA, Pixel(50, 5)));
+	EXPECT_TRUE(SameColor(kStripeA, SettledPixel(50, 5, kStripeA)));
 	EXPECT_TRUE(SameColor(kStripeB, Pixel(50, 15)));
 
 	// The thumb moves one pixel per unit here: 10 pixels down give 10.
@@ -295,7 +328,7 @@ TEST_F(ScrollViewOnScreen, TheThumbAndTheArrowScrollTheTargetOnTheScreen)
 	Release(YPoint(191, 60));
 	Locked([&] { EXPECT_EQ(10, bar->Value()); });
 	// Stripes 10 pixels higher: what was at 15 is now at 5.
-	EXPECT_TRUE(SameColor(kStripeB, Pixel(50, 5))) << ColorText(Pixel(50, 5));
+	EXPECT_TRUE(SameColor(kStripeB, SettledPixel(50, 5, kStripeB))) << ColorText(Pixel(50, 5));
 	EXPECT_TRUE(SameColor(kStripeA, Pixel(50, 15))) << ColorText(Pixel(50, 15));
 	// The target stops short of the bar.
 	EXPECT_FALSE(SameColor(kStripeA, Pixel(183, 5)));
@@ -307,7 +340,7 @@ TEST_F(ScrollViewOnScreen, TheThumbAndTheArrowScrollTheTargetOnTheScreen)
 	Click(YPoint(191, 190));
 	EXPECT_EQ(scrolls + 1, target->fScrolls.load());
 	Locked([&] { EXPECT_EQ(11, bar->Value()); });
-	EXPECT_TRUE(SameColor(kStripeB, Pixel(50, 0)));
+	EXPECT_TRUE(SameColor(kStripeB, SettledPixel(50, 0, kStripeB)));
 	EXPECT_TRUE(SameColor(kStripeA, Pixel(50, 9)));
 }
 

@@ -152,7 +152,9 @@ TEST(ThreadRecord, DeletingAHandleWhileTheThreadEndsReadsNoFreedRecord)
 	const int kRounds = 3000;
 	y_bigtime_t end = y_system_time() + 2 * kSecond;
 	int rounds = 0;
-	for (; rounds < kRounds && y_system_time() < end; rounds++) {
+	// At least kMinRounds however loaded the machine is, then more until the deadline.
+	const int kMinRounds = 100;
+	for (; rounds < kRounds && (rounds < kMinRounds || y_system_time() < end); rounds++) {
 		int64 id = 0;
 		yol_thread *thread = yol_create_thread(end_at_once, Y_NORMAL_PRIORITY, NULL, &id);
 		ASSERT_NE(thread, nullptr);
@@ -166,7 +168,6 @@ TEST(ThreadRecord, DeletingAHandleWhileTheThreadEndsReadsNoFreedRecord)
 		pk::status_t ignored;
 		pk::wait_for_thread((pk::thread_id)id, &ignored);
 	}
-	EXPECT_GT(rounds, 100);
 }
 
 // An adopted thread's creator's handle ends the adoption while another thread deletes the last

@@ -105,6 +105,8 @@ public:
 	bool GetCharLocation(int32 index, float *x, float *y = NULL, YFont *font = NULL);
 
 private:
+	friend class YTextEditableInspector;	// tests
+
 	struct KeyAction;
 	static const KeyAction kKeyActions[];
 
