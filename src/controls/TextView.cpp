@@ -378,35 +378,36 @@ YTextView::Insert(int32 offset, const char *text, int32 length, const y_text_run
 	if (fText.Length() != before + count)
 		return;	// out of memory: the text is as it was
 
-	// The runs at or after the offset move on; nothing may leave offset 0 uncovered.
-	y_text_run_array *global = fRuns;
-	bool movedFirst = false;
-	for (int32 i = 0; global != NULL && i < global->count; i++) {
-		if (global->runs[i].offset >= offset) {
-			movedFirst |= global->runs[i].offset == 0;
-			global->runs[i].offset += count;
+	// The given runs, with their offsets in bytes of the inserted text.
+	YList given;
+	for (int32 i = 0; runs != NULL && i < runs->count; i++) {
+		int32 at = runs->runs[i].offset;
+		if (utf8 && at > 0) {
+			const char *p = y_utf8_at(text, at, NULL);
+			at = p != NULL ? (int32)(p - text) : -1;
 		}
+		if (at >= 0 && at < count)
+			given.AddItem(const_cast<y_text_run *>(&runs->runs[i]));
 	}
-	if (runs != NULL) {
-		for (int32 i = 0; i < runs->count; i++) {
-			y_text_run run = runs->runs[i];
-			int32 at = run.offset;
-			if (utf8) {
-				const char *p = at == 0 ? text : y_utf8_at(text, at, NULL);
-				at = p != NULL ? (int32)(p - text) : -1;
-			}
-			if (at < 0 || at >= count)
-				continue;
-			run.offset = offset + at;
-			PutRun(run);
-		}
+	const bool givenAtStart = !given.IsEmpty()
+		&& static_cast<y_text_run *>(given.FirstItem())->offset == 0;
+
+	// The runs at or after the offset move on. Text put in at 0 without a run of its own takes
+	// the first run's style, so that run stays at 0: no text is ever without a run.
+	for (int32 i = 0; fRuns != NULL && i < fRuns->count; i++) {
+		y_text_run &run = fRuns->runs[i];
+		if (run.offset >= offset && (run.offset > 0 || givenAtStart))
+			run.offset += count;
 	}
-	if (movedFirst && fRuns != NULL && fRuns->runs[0].offset != 0) {
-		y_text_run first = fRuns->runs[0];
-		first.offset = 0;
-		PutRun(first);
+	for (int32 i = 0; i < given.CountItems(); i++) {
+		y_text_run run = *static_cast<y_text_run *>(given.ItemAt(i));
+		if (utf8 && run.offset > 0)
+			run.offset = (int32)(y_utf8_at(text, run.offset, NULL) - text);
+		run.offset += offset;
+		PutRun(run);
 	}
 
+	DropTrailingRuns();
 	Rescan();
 	if (fSelectStart >= 0 && fSelectStart < fSelectEnd && fSelectEnd > offset) {
 		if (fSelectStart >= offset)
@@ -436,6 +437,14 @@ YTextView::PutRun(const y_text_run &run)
 		(size_t)(fRuns->count - index) * sizeof(y_text_run));
 	fRuns->runs[index] = run;
 	fRuns->count++;
+}
+
+void
+YTextView::DropTrailingRuns()
+{
+	while (fRuns != NULL && fRuns->count > 1 && fText.Length() > 0
+		&& fRuns->runs[fRuns->count - 1].offset >= fText.Length())
+		fRuns->count--;
 }
 
 void
@@ -514,6 +523,7 @@ YTextView::Delete(int32 start, int32 end, bool utf8)
 			kept = 1;
 		}
 		fRuns->count = kept;
+		DropTrailingRuns();
 	}
 
 	Rescan();

@@ -2,6 +2,7 @@
 
 #include <yolxx/controls/TextView.h>
 
+#include <yolxx/controls/ScrollView.h>
 #include <yolxx/graphics/Font.h>
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/support/UTF8.h>
@@ -283,8 +284,9 @@ YTextView::ScrollToOffset(int32 offset, bool utf8)
 	if (!ScrolledByParent())
 		return;
 	const YPoint point = PointAt(offset, NULL, true, utf8);
+	// ScrollTo(where) shows the content at -where at the left-top.
 	if (Bounds().Contains(point) && !VisibleBounds().Contains(point))
-		ScrollTo(point);
+		ScrollTo(YPoint(-point.x, -point.y));
 }
 
 void
@@ -417,5 +419,6 @@ YTextView::Draw(YRect updateRect)
 bool
 YTextView::ScrolledByParent() const
 {
-	return false;
+	const YScrollView *scrollView = dynamic_cast<const YScrollView *>(Parent());
+	return scrollView != NULL && scrollView->Target() == this;
 }

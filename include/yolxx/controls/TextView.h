@@ -182,6 +182,8 @@ private:
 	void Measure(Line *line) const;
 	// Into the global runs, replacing one at the same offset.
 	void PutRun(const y_text_run &run);
+	// Runs that start at or past the end of a text style nothing: gone (never the first).
+	void DropTrailingRuns();
 	void FreeLines();
 	// The cached fonts of the global runs, rebuilt with the lines.
 	void BuildRunFonts();
