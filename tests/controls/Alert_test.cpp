@@ -541,3 +541,88 @@ TEST_F(AlertRecording, QuitDuringANestedAlertOnTheApplicationsThreadEndsIt)
 }
 
 }	// namespace
+
+// ---- on the built-in engine over the kit's virtual screen
+
+class AlertScreen : public ScreenControls {
+protected:
+	// The kit's window with that title (false when there is none).
+	static bool KitWindow(const std::string &title, yolkit::test::WindowInfo *found = nullptr)
+	{
+		for (const yolkit::test::WindowInfo &info : yolkit::test::Windows()) {
+			if (info.title == title && !info.hidden) {
+				if (found != nullptr)
+					*found = info;
+				return true;
+			}
+		}
+		return false;
+	}
+	static yolkit::BPoint ScreenPoint(YPoint where) { return yolkit::BPoint(where.x, where.y); }
+};
+
+TEST_F(AlertScreen, AWarningAlertIsCentredOnTheScreenAndMatchesItsGolden)
+{
+	YAlert *alert = new YAlert("t", "Disk full.", nullptr, nullptr, nullptr, Y_WIDTH_AS_USUAL,
+		Y_WARNING_ALERT);
+	YMessenger messenger(alert, nullptr, nullptr);
+	ASSERT_TRUE(alert->Lock());
+	const YRect frame = alert->Frame();
+	const Layout layout = LayoutOf(alert);
+	alert->Unlock();
+	EXPECT_EQ(alert->ButtonAt(1), nullptr);
+	EXPECT_EQ(frame.Width(), layout.typeView.Width() + layout.mainView.Width());
+	EXPECT_EQ(frame.Height(), layout.mainView.Height());
+	EXPECT_EQ(frame.left, (1024 - frame.Width()) / 2);
+	EXPECT_EQ(frame.top, (768 - frame.Height()) / 2);
+	YInvoker invoker;
+	ASSERT_EQ(alert->Go(&invoker), Y_OK);
+	ASSERT_TRUE(engine_test::WaitForIdle(alert));
+	yolkit::test::WindowInfo info;
+	ASSERT_TRUE(KitWindow("t", &info));
+	EXPECT_EQ(info.frame.left, floorf(frame.left));
+	EXPECT_EQ(info.frame.top, floorf(frame.top));
+	const int32 left = (int32)info.frame.left, top = (int32)info.frame.top;
+	const int32 width = (int32)frame.Width() + 1, height = (int32)frame.Height() + 1;
+	// Probes: the grey strip, the view colour right of it, the icon's grey columns.
+	std::vector<y_rgb_color> shot = engine_test::ScreenPixels(left, top, width, height);
+	auto at = [&](int32 x, int32 y) { return shot[(size_t)(y * width + x)]; };
+	EXPECT_TRUE(SameColor(at(2, 5), kStrip));
+	EXPECT_TRUE(SameColor(at(34, 10), kStrip));
+	EXPECT_FALSE(SameColor(at(60, 5), kStrip));
+	EXPECT_TRUE(PixelsMatchGolden(shot, width, height, "alert-warning-screen"));
+	alert->PostMessage(Y_QUIT_REQUESTED);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
+}
+
+TEST_F(AlertScreen, AClickOnTheSecondButtonAnswersABlockingGoAndTheAlertIsGone)
+{
+	YAlert *alert = new YAlert("pick", "Which one?", "First", "Second", "Third");
+	YMessenger messenger(alert, nullptr, nullptr);
+	const YPoint second = alert->Frame().LeftTop() + ButtonCentre(alert, 1);
+	std::atomic<int32> result{-2};
+	std::thread waiter([&] { result = alert->Go(); });
+	ASSERT_TRUE(test_wait::WaitUntil([&] { return KitWindow("pick"); }));
+	ASSERT_TRUE(yolkit::test::Sync());
+	yolkit::test::MouseMove(ScreenPoint(second));
+	yolkit::test::MouseDown(ScreenPoint(second));
+	yolkit::test::MouseUp(ScreenPoint(second));
+	waiter.join();
+	EXPECT_EQ(result.load(), 1);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return !KitWindow("pick"); }));
+}
+
+TEST_F(AlertScreen, TheKitsCloseActionOnAnOpenAlertGivesMinusOne)
+{
+	YAlert *alert = new YAlert("closing", "Close me.", "A", "B");
+	YMessenger messenger(alert, nullptr, nullptr);
+	std::atomic<int32> result{-2};
+	std::thread waiter([&] { result = alert->Go(); });
+	yolkit::test::WindowInfo info;
+	ASSERT_TRUE(test_wait::WaitUntil([&] { return KitWindow("closing", &info); }));
+	ASSERT_TRUE(yolkit::test::UserClose(info.id));
+	waiter.join();
+	EXPECT_EQ(result.load(), -1);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
+}

@@ -202,3 +202,28 @@ TEST_F(ColorControlTest, ThreeValuesAndDisabledMatchTheirGolden)
 }
 
 }	// namespace
+
+namespace {
+
+class ColorControlScreen : public control_test::ScreenControls {};
+
+TEST_F(ColorControlScreen, APressOnTheGreyRampAtTheScreenSetsGreyOnce)
+{
+	YColorControl *control = new YColorControl(kAt, "color", new YMessage(kColor), true);
+	Add(control);
+	Click(YPoint(129, 5) + kAt);
+	ASSERT_TRUE(fWindow->WaitFor(kColor));
+	int32 value = 0;
+	Locked([&] { value = control->Value(); });
+	EXPECT_EQ(value, 0x808080);
+	Click(YPoint(129, 5) + kAt);
+	Click(YPoint(201, 20) + kAt);
+	ASSERT_TRUE(fWindow->WaitFor(kColor, nullptr, 1));
+	Locked([&] { value = control->Value(); });
+	EXPECT_EQ(value, 200 << 16 | 0x8080);
+	EXPECT_EQ(fWindow->Count(kColor), 2);
+	// What reached the screen: the grey mark's column is the ramp's colour.
+	EXPECT_TRUE(SameColor(Pixel(10 + 101, 10 + 5), y_rgb_color{100, 100, 100, 255}));
+}
+
+}	// namespace
