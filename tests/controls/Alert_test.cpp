@@ -24,6 +24,7 @@
 
 #include "controls/AlertPrivate.h"
 #include "controls/ControlTestUtil.h"
+#include "controls/ForwardedInput.h"
 #include "interface/DrawTestUtil.h"
 #include "interface/EventTestUtil.h"
 
@@ -98,23 +99,7 @@ LayoutOf(YAlert *alert)
 
 class AlertRecording : public RecordingControls {
 protected:
-	// Waits until the application has forwarded everything and the window is idle.
-	bool Settle(YWindow *window)
-	{
-		YApplication *app = fApp->Get();
-		bool forwarded = test_wait::WaitUntil([&] {
-			if (app->LockWithTimeout(10000) != Y_OK)
-				return false;
-			bool empty = false;
-			if (app->MessageQueue()->Lock()) {
-				empty = app->MessageQueue()->IsEmpty();
-				app->MessageQueue()->Unlock();
-			}
-			app->Unlock();
-			return empty;
-		});
-		return forwarded && interface_test::WaitForIdle(window);
-	}
+	bool Settle(YWindow *window) { return SettleForwarded(fApp->Get(), window); }
 };
 
 TEST_F(AlertRecording, TheLayoutKeepsTheButtonsRightAlignedTenApartInEveryWidthMode)
@@ -275,13 +260,18 @@ TEST_F(AlertRecording, GoWithAnInvokerReturnsAtOnceAndTheAnswerArrivesWithWhich)
 	YMessenger messenger(alert, nullptr, nullptr);
 	const YPoint third = ButtonCentre(alert, 2);
 	EXPECT_EQ(alert->Go(&invoker), Y_OK);
+	// Two presses queued before the alert handles either: only the first answers.
+	ASSERT_TRUE(alert->Lock());
 	PostClick(alert, third);
+	PostClick(alert, ButtonCentre(alert, 0));
+	alert->Unlock();
 	YMessage answer;
 	ASSERT_TRUE(target->WaitFor(kAnswer, &answer));
 	int32 which = -1;
 	EXPECT_TRUE(answer.FindInt32("which", &which));
 	EXPECT_EQ(which, 2);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
+	EXPECT_TRUE(WaitIdle());
 	EXPECT_EQ(target->Count(kAnswer), 1);
 	messaging_test::QuitLooper(target);
 }
@@ -410,6 +400,24 @@ TEST_F(AlertRecording, GoTrueInAWindowsDispatchRunsTheAlertOnThatThread)
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
 	EXPECT_EQ(outcome.result.load(), 2);
 	EXPECT_TRUE(Gone(messenger));
+	messaging_test::QuitLooper(opener);
+}
+
+TEST_F(AlertRecording, TwoQueuedClicksAnswerANestedGoOnce)
+{
+	GoOutcome outcome;
+	OpeningWindow *opener = new OpeningWindow(&outcome);
+	ASSERT_TRUE(opener->Lock());
+	opener->Show();
+	opener->Unlock();
+	YAlert *alert = new YAlert("t", "Nested twice.", "A", "B", "C");
+	// Both clicks wait in the alert's queue before its loop starts.
+	PostClick(alert, ButtonCentre(alert, 0));
+	PostClick(alert, ButtonCentre(alert, 2));
+	opener->fAlert = alert;
+	ASSERT_EQ(opener->PostMessage(kOpen), Y_OK);
+	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
+	EXPECT_EQ(outcome.result.load(), 0);
 	messaging_test::QuitLooper(opener);
 }
 

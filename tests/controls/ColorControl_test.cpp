@@ -10,6 +10,7 @@
 #include <yolxx/interface/InterfaceDefs.h>
 
 #include "controls/ControlTestUtil.h"
+#include "controls/ForwardedInput.h"
 #include "interface/DrawTestUtil.h"
 
 using namespace control_test;
@@ -34,24 +35,7 @@ protected:
 		Release(where + at);
 		EXPECT_TRUE(Settle());
 	}
-	// The window's idle wait can come before the application forwarded the input: wait until
-	// the application has nothing left (seen with it locked, so not within a dispatch) first.
-	bool Settle()
-	{
-		YApplication *app = fApp->Get();
-		bool forwarded = test_wait::WaitUntil([&] {
-			if (app->LockWithTimeout(10000) != Y_OK)
-				return false;
-			bool empty = false;
-			if (app->MessageQueue()->Lock()) {
-				empty = app->MessageQueue()->IsEmpty();
-				app->MessageQueue()->Unlock();
-			}
-			app->Unlock();
-			return empty;
-		});
-		return forwarded && WaitIdle();
-	}
+	bool Settle() { return SettleForwarded(fApp->Get(), fWindow); }
 	int32 ValueOf(YColorControl *control)
 	{
 		int32 value = 0;
