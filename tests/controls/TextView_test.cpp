@@ -20,6 +20,7 @@
 #include <yolxx/storage/File.h>
 #include <yolxx/storage/StorageDefs.h>
 
+#include "controls/ControlTestUtil.h"
 #include "interface/DrawTestUtil.h"
 #include "interface/InterfaceTestUtil.h"
 
@@ -575,6 +576,43 @@ TEST(TextViewDraw, SelectionBackgroundAndDisabledColours)
 	EXPECT_TRUE(SameColor(drawn.Pixel(60, 40), background.disable_copy(view)));
 	EXPECT_TRUE(SameColor(drawn.Pixel(11, 5), highlight.disable_copy(view)));
 	EXPECT_TRUE(SameColor(drawn.Pixel(2, 5), kBlack.disable_copy(view)));
+}
+
+// Two runs (the first underlined), a selection over both lines and the caret, then the same
+// disabled: probes from the geometry, and the pictures against their goldens.
+TEST(TextViewDraw, StyledTextWithSelectionAndCaretMatchesItsGoldens)
+{
+	RecordingApp app;
+	DrawnText drawn(YRect(0, 0, 99, 49));
+	y_text_run_array *runs = Runs({TextRun(0, kRed, 12, true), TextRun(3, kBlue, 24),
+		TextRun(9, kBlack)});
+	drawn.fView->SetText("abcde\nfghij", runs);
+	free(runs);
+	drawn.fView->Select(2, 8);
+	const YRect bounds = drawn.fView->Bounds();
+	auto pixels = [&] {
+		std::vector<y_rgb_color> all;
+		for (int32 y = 0; y <= (int32)bounds.bottom; y++) {
+			for (int32 x = 0; x <= (int32)bounds.right; x++)
+				all.push_back(drawn.Pixel(x, y));
+		}
+		return all;
+	};
+	drawn.Draw(bounds);
+	const y_rgb_color highlight = y_ui_color(Y_DOCUMENT_HIGHLIGHT_COLOR);
+	// Line 0 is 24 high (the big run), its baseline at 19: the underline of "abc" on row 19,
+	// the caret at x 0 from 19 - 9 - 1 to 19 + 3 - 1.
+	EXPECT_TRUE(SameColor(drawn.Pixel(3, 19), kRed));
+	EXPECT_TRUE(SameColor(drawn.Pixel(0, 12), y_ui_color(Y_DOCUMENT_CURSOR_COLOR)));
+	EXPECT_TRUE(SameColor(drawn.Pixel(17, 12), highlight));		// right of the box of "c"
+	EXPECT_TRUE(SameColor(drawn.Pixel(5, 12), y_ui_color(Y_DOCUMENT_BACKGROUND_COLOR)));
+	EXPECT_TRUE(control_test::PixelsMatchGolden(pixels(), 100, 50, "textview-styled"));
+	drawn.fView->SetEnabled(false);
+	drawn.Draw(bounds);
+	const y_rgb_color view = drawn.fView->ViewColor();
+	EXPECT_TRUE(SameColor(drawn.Pixel(3, 19), kRed.disable_copy(view)));
+	EXPECT_TRUE(SameColor(drawn.Pixel(17, 12), highlight.disable_copy(view)));
+	EXPECT_TRUE(control_test::PixelsMatchGolden(pixels(), 100, 50, "textview-disabled"));
 }
 
 TEST(TextViewDraw, AnEmptyTextDrawsNothing)
