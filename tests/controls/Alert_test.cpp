@@ -100,6 +100,16 @@ LayoutOf(YAlert *alert)
 class AlertRecording : public RecordingControls {
 protected:
 	bool Settle(YWindow *window) { return SettleForwarded(fApp->Get(), window); }
+	// Within the deadline the application's queue refuses messages (it has quit); then its
+	// thread is joined, so nothing of it runs on.
+	bool ApplicationQuit()
+	{
+		if (!test_wait::WaitUntil([] { return yol_app_messenger.SendMessage('ping') != Y_OK; }))
+			return false;
+		delete fApp;
+		fApp = nullptr;
+		return true;
+	}
 };
 
 TEST_F(AlertRecording, TheLayoutKeepsTheButtonsRightAlignedTenApartInEveryWidthMode)
@@ -522,7 +532,7 @@ TEST_F(AlertRecording, QuitDuringABlockingAlertFromAWindowNeitherHangsNorAnswers
 	ASSERT_EQ(yol_app_messenger.SendMessage(Y_QUIT_REQUESTED), Y_OK);
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
 	EXPECT_EQ(outcome.result.load(), -1);
-	ASSERT_TRUE(test_wait::WaitUntil([&] { return yol_app == nullptr; }));
+	ASSERT_TRUE(ApplicationQuit());
 	fWindow = nullptr;
 }
 
@@ -544,7 +554,7 @@ TEST_F(AlertRecording, QuitDuringANestedAlertOnTheApplicationsThreadEndsIt)
 	ASSERT_EQ(yol_app_messenger.SendMessage(Y_QUIT_REQUESTED), Y_OK);
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
 	EXPECT_EQ(outcome.result.load(), -1);
-	ASSERT_TRUE(test_wait::WaitUntil([&] { return yol_app == nullptr; }));
+	ASSERT_TRUE(ApplicationQuit());
 	fWindow = nullptr;
 }
 
