@@ -320,6 +320,7 @@ TEST_F(AlertRecording, ABlockingGoReturnsTheIndexAndTheAlertIsGone)
 	std::thread waiter([&] { result = alert->Go(); });
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
 	PostClick(alert, second);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -338,6 +339,7 @@ TEST_F(AlertRecording, TwoQueuedClicksAnswerOnce)
 	PostClick(alert, first);
 	PostClick(alert, third);
 	alert->Unlock();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 0);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -352,6 +354,7 @@ TEST_F(AlertRecording, ClosingWithoutAButtonWakesABlockingGoWithMinusOne)
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
 	// What the engine sends when the user closes the window.
 	ASSERT_EQ(alert->PostMessage(Y_QUIT_REQUESTED), Y_OK);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), -1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -469,11 +472,17 @@ TEST_F(AlertRecording, GoFalseOnTheApplicationsThreadAnswersInput)
 	opener.fAlert = alert;
 	ASSERT_EQ(app->PostMessage(kOpen, &opener), Y_OK);
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
-	// Input for the other window: the modal alert gets it, at the same screen point.
+	// Input for the other window: the modal alert gets it, at the same screen point. The
+	// alert joins the modal list just after it starts, and its loop keeps the application
+	// locked: a click that came too early went to the other window, so click until answered.
 	const YPoint where = screen - kWindowLeftTop;
-	Inject(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop));
-	Inject(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop));
-	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
+	const auto end = test_wait::Deadline();
+	while (!outcome.done.load() && std::chrono::steady_clock::now() < end) {
+		Inject(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop));
+		Inject(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop));
+		test_wait::WaitUntil([&] { return outcome.done.load(); }, std::chrono::milliseconds(200));
+	}
+	ASSERT_TRUE(outcome.done.load());
 	EXPECT_EQ(outcome.result.load(), 1);
 	EXPECT_TRUE(Gone(messenger));
 	ASSERT_TRUE(app->Lock());
@@ -500,9 +509,13 @@ TEST_F(AlertRecording, AnOpenAlertTakesTheInputOfOtherWindows)
 	std::atomic<int32> result{-2};
 	std::thread waiter([&] { result = alert->Go(); });
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
+	// Go holds the alert's lock until it is shown and on the modal list.
+	ASSERT_TRUE(alert->Lock());
+	alert->Unlock();
 	const YPoint where = screen - kWindowLeftTop;
 	Inject(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop));
 	Inject(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 0);
 	EXPECT_EQ(counter->fPresses.load(), 0);
@@ -625,6 +638,7 @@ TEST_F(AlertScreen, AClickOnTheSecondButtonAnswersABlockingGoAndTheAlertIsGone)
 	yolkit::test::MouseMove(ScreenPoint(second));
 	yolkit::test::MouseDown(ScreenPoint(second));
 	yolkit::test::MouseUp(ScreenPoint(second));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -640,6 +654,7 @@ TEST_F(AlertScreen, TheKitsCloseActionOnAnOpenAlertGivesMinusOne)
 	yolkit::test::WindowInfo info;
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return KitWindow("closing", &info); }));
 	ASSERT_TRUE(yolkit::test::UserClose(info.id));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), -1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
