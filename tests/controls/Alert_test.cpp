@@ -24,7 +24,6 @@
 
 #include "controls/AlertPrivate.h"
 #include "controls/ControlTestUtil.h"
-#include "controls/ForwardedInput.h"
 #include "interface/DrawTestUtil.h"
 #include "interface/EventTestUtil.h"
 
@@ -99,7 +98,6 @@ LayoutOf(YAlert *alert)
 
 class AlertRecording : public RecordingControls {
 protected:
-	bool Settle(YWindow *window) { return SettleForwarded(fApp->Get(), window); }
 	// Within the deadline the application's queue refuses messages (it has quit); then its
 	// thread is joined, so nothing of it runs on.
 	bool ApplicationQuit()
@@ -478,8 +476,10 @@ TEST_F(AlertRecording, GoFalseOnTheApplicationsThreadAnswersInput)
 	const YPoint where = screen - kWindowLeftTop;
 	const auto end = test_wait::Deadline();
 	while (!outcome.done.load() && std::chrono::steady_clock::now() < end) {
-		Inject(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop));
-		Inject(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop));
+		// Straight to the application: its idle wait cannot lock it while the loop runs.
+		recording::RecordingWindow *window = recording::EngineWindow(fWindow);
+		EXPECT_EQ(window->PostInput(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop)), Y_OK);
+		EXPECT_EQ(window->PostInput(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop)), Y_OK);
 		test_wait::WaitUntil([&] { return outcome.done.load(); }, std::chrono::milliseconds(200));
 	}
 	ASSERT_TRUE(outcome.done.load());
@@ -522,7 +522,7 @@ TEST_F(AlertRecording, AnOpenAlertTakesTheInputOfOtherWindows)
 	// The alert gone, the window gets its input again.
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
 	Inject(event_test::Mouse(Y_MOUSE_DOWN, YPoint(5, 5), kWindowLeftTop));
-	EXPECT_TRUE(Settle(fWindow));
+	EXPECT_TRUE(WaitIdle());
 	EXPECT_EQ(counter->fPresses.load(), 1);
 }
 
