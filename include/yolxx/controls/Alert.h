@@ -28,7 +28,7 @@
 // Go) warns "[INTERFACE]: Go --- IsRunning() || Proxy() != this || IsLockedByCurrentThread()"
 // and returns -1 without showing anything.
 
-#include <yolxx/controls/TabView.h>
+#include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/Window.h>
 #include <yolxx/support/SupportDefs.h>
 

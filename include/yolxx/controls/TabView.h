@@ -17,18 +17,12 @@
 // container, shown only for the selected tab.
 
 #include <yolxx/graphics/Rect.h>
+#include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/View.h>
 #include <yolxx/support/List.h>
 #include <yolxx/support/SupportDefs.h>
 
 class YTab;
-
-// The width rule of tabs (and of alert buttons).
-enum y_button_width : int32 {
-	Y_WIDTH_AS_USUAL = 0,
-	Y_WIDTH_FROM_LABEL = 1,
-	Y_WIDTH_FROM_WIDEST = 2
-};
 
 // Where a tab is drawn: the first, the selected one in front, or any other.
 enum y_tab_position : int32 {

@@ -59,6 +59,13 @@ enum y_alignment : int32 {
 	Y_ALIGN_CENTER = 2
 };
 
+// The width rule of alert buttons and of the tabs of a tab view.
+enum y_button_width : int32 {
+	Y_WIDTH_AS_USUAL = 0,
+	Y_WIDTH_FROM_LABEL = 1,
+	Y_WIDTH_FROM_WIDEST = 2
+};
+
 // ---- messages of views and windows
 // To a view with Y_FRAME_EVENTS after its frame moved or changed size: int64 "when", float
 // "width", float "height" (the new frame's extents), YPoint "where" (its new left-top in the
