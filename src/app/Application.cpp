@@ -308,6 +308,7 @@ bool
 YApplication::yol_quit_all_loopers(bool force)
 {
 	YLocker *operatorLocker = yol_operator_locker();
+	AskProxiedModalWindowsToQuit();
 	for (;;) {
 		operatorLocker->Lock();
 		if (this != yol_app) {
@@ -332,6 +333,33 @@ YApplication::yol_quit_all_loopers(bool force)
 		sLooperList.RemoveItem(looper);
 		operatorLocker->Unlock();
 		looper->Quit();
+	}
+}
+
+void
+YApplication::AskProxiedModalWindowsToQuit()
+{
+	// A modal window run by a nested loop on another window's thread keeps that window locked
+	// until the loop ends: a quit request ends it, and then the window can be asked. A loop on
+	// this thread ends with the application's closed queue instead.
+	YList targets;
+	{
+		yol_operator_lock lock;
+		for (int32 i = 0; i < fModalWindows.CountItems(); i++) {
+			YMessenger *messenger = static_cast<YMessenger *>(fModalWindows.ItemAt(i));
+			YLooper *looper = NULL;
+			messenger->Target(&looper);
+			if (looper == NULL || looper->fProxy == NULL || looper->fProxy == this)
+				continue;
+			YMessenger *copy = new (std::nothrow) YMessenger(*messenger);
+			if (copy != NULL && !targets.AddItem(copy))
+				delete copy;
+		}
+	}
+	for (int32 i = 0; i < targets.CountItems(); i++) {
+		YMessenger *messenger = static_cast<YMessenger *>(targets.ItemAt(i));
+		messenger->SendMessage(Y_QUIT_REQUESTED);
+		delete messenger;
 	}
 }
 

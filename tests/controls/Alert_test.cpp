@@ -549,6 +549,26 @@ TEST_F(AlertRecording, QuitDuringABlockingAlertFromAWindowNeitherHangsNorAnswers
 	fWindow = nullptr;
 }
 
+TEST_F(AlertRecording, QuitDuringANestedAlertFromAWindowNeitherHangsNorAnswers)
+{
+	GoOutcome outcome;
+	OpeningWindow *opener = new OpeningWindow(&outcome);
+	ASSERT_TRUE(opener->Lock());
+	opener->Show();
+	opener->Unlock();
+	YAlert *alert = new YAlert("t", "Nested in a window.", "A", "B");
+	opener->fAlert = alert;
+	ASSERT_EQ(opener->PostMessage(kOpen), Y_OK);
+	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->Thread() == opener->Thread(); }));
+	// The window's thread runs the alert's loop with the window locked: quit-all asks the
+	// proxied alert to quit first, which lets the window go.
+	ASSERT_EQ(yol_app_messenger.SendMessage(Y_QUIT_REQUESTED), Y_OK);
+	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
+	EXPECT_EQ(outcome.result.load(), -1);
+	ASSERT_TRUE(ApplicationQuit());
+	fWindow = nullptr;
+}
+
 TEST_F(AlertRecording, QuitDuringANestedAlertOnTheApplicationsThreadEndsIt)
 {
 	GoOutcome outcome;

@@ -120,6 +120,8 @@ private:
 	// The looper quit-all asks next (see yol_quit_all_loopers); under the handler-operator
 	// locker. NULL when none is left.
 	YLooper *NextLooperToAsk() const;
+	// Posts a quit request to every modal window that a nested loop of another looper runs.
+	void AskProxiedModalWindowsToQuit();
 	void TellEngineCursor(const void *data);
 
 	bool fQuit;
