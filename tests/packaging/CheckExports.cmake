@@ -9,6 +9,8 @@ set(bad "")
 foreach(line ${lines})
   string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" sym "${line}")
   string(REGEX REPLACE "^(typeinfo name|typeinfo|vtable|VTT|guard variable|construction vtable) for " "" sym "${sym}")
+  # Classes with two bases (controls: a view and an invoker) export thunks of their methods.
+  string(REGEX REPLACE "^(non-virtual thunk|virtual thunk) to " "" sym "${sym}")
   if(sym MATCHES "^(Y|y_|yol_|YOL_|operator|std::|__|_init|_fini|_edata|_end|__bss_start)")
     continue()
   endif()
