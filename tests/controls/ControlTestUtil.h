@@ -5,8 +5,8 @@
 // - Recording engine (call sequences, memory images, the fixed-metric test font): derive the
 //   test from RecordingControls. SetUp runs an application on the recording engine on a thread
 //   of its own and shows fWindow, a KeeperWindow at screen (100, 100) with extents 400 x 300,
-//   active. Put controls in it with Add(view) (window locked, then idle); run code on the window
-//   with Locked([&] { ... }). Input goes through the application as an engine posts it
+//   active. Put controls in it with Add(view) (window locked, then idle), take them out with
+//   Remove(view) (which deletes them); run code on the window with Locked([&] { ... }). Input goes through the application as an engine posts it
 //   (Press, Release, Move, KeyDown, KeyUp, Click: window coordinates, screen fields filled in;
 //   Inject(message) for any other) or straight into the window's queue (Post(message)). Each
 //   input helper waits, bounded, until the window is idle. Pixels: Pixel(x, y) and Pixels(rect)
@@ -17,6 +17,9 @@
 //   application on the built-in engine and shows fWindow at the same place, active. The same
 //   helper names inject through the kit at screen coordinates (window point + (100, 100));
 //   Pixel and Pixels read a screenshot.
+// - A table meant for both engines takes a ControlsBase *: Add, Remove, Locked, WaitIdle,
+//   Hover(point) (the pointer over a window point, no button held), Pixel, Pixels and
+//   MatchesGolden are public and virtual where the engines differ.
 // - Both: fWindow keeps a copy of every message that reaches its MessageReceived (what controls
 //   send their window): WaitFor(what), Count(what), Messages(what). A KeeperLooper is a target
 //   of its own that keeps the same way; fOnKeep runs in the receiving thread (for a window, with
@@ -153,6 +156,26 @@ public:
 	void MessageReceived(YMessage *message) override { Keep(message); }
 };
 
+// True once the looper's queue is empty, seen with the looper locked (so nothing is being
+// dispatched); false when the deadline passes first. For the application: every input it got
+// has been passed on to its window.
+inline bool
+WaitForLooperIdle(YLooper *looper)
+{
+	return test_wait::WaitUntil([&] {
+		if (looper->LockWithTimeout(10000) != Y_OK)
+			return false;
+		YMessageQueue *queue = looper->MessageQueue();
+		bool empty = false;
+		if (queue->Lock()) {
+			empty = queue->IsEmpty();
+			queue->Unlock();
+		}
+		looper->Unlock();
+		return empty;
+	});
+}
+
 // The path of a golden picture of the controls tests.
 inline std::string
 GoldenPath(const std::string &name)
@@ -195,10 +218,11 @@ ColorText(y_rgb_color c)
 		+ ")";
 }
 
-// What both fixtures share: the window, the lock helper, the idle wait and the input helpers
-// built on two primitives, Inject and Post.
+// What both fixtures share: the window, the lock helper, the idle wait, the pixels and the input
+// that both engines give alike. Public, so that a table shared by tests on both engines can take
+// a ControlsBase.
 class ControlsBase : public ::testing::Test {
-protected:
+public:
 	// Runs f with the window locked.
 	void Locked(const std::function<void()> &f)
 	{
@@ -212,6 +236,13 @@ protected:
 		Locked([&] { fWindow->AddChild(view); });
 		EXPECT_TRUE(WaitIdle());
 	}
+	// Takes the view out of the window and deletes it.
+	void Remove(YView *view)
+	{
+		Locked([&] { view->RemoveSelf(); });
+		delete view;
+		EXPECT_TRUE(WaitIdle());
+	}
 	// Straight into the window's queue.
 	void Post(const YMessage &message)
 	{
@@ -220,13 +251,24 @@ protected:
 	}
 
 	virtual bool WaitIdle() = 0;
+	// The pointer moved to a window point with no button held.
+	virtual void Hover(YPoint where) = 0;
+	// What reached the screen, window coordinates.
+	virtual y_rgb_color Pixel(int32 x, int32 y) = 0;
+	virtual std::vector<y_rgb_color> Pixels(YRect rect) = 0;
+	// Pixels(rect) against golden/<name>.png.
+	testing::AssertionResult MatchesGolden(YRect rect, const std::string &name)
+	{
+		return PixelsMatchGolden(Pixels(rect), (int32)rect.Width() + 1,
+			(int32)rect.Height() + 1, name);
+	}
 
 	KeeperWindow *fWindow = nullptr;
 };
 
 // An application on the recording engine with fWindow shown and active.
 class RecordingControls : public ControlsBase {
-protected:
+public:
 	void SetUp() override
 	{
 		fApp = new interface_test::RecordingApp(true);
@@ -244,7 +286,11 @@ protected:
 		delete fApp;
 	}
 
-	bool WaitIdle() override { return interface_test::WaitForIdle(fWindow); }
+	// The application has passed its input on, and the window is idle.
+	bool WaitIdle() override
+	{
+		return WaitForLooperIdle(fApp->Get()) && interface_test::WaitForIdle(fWindow);
+	}
 
 	// As the engine posts input: to the application, aimed at the window.
 	void Inject(const YMessage &message)
@@ -274,9 +320,14 @@ protected:
 	void KeyDown(const char *bytes) { Inject(event_test::Key(Y_KEY_DOWN, bytes)); }
 	void KeyUp(const char *bytes) { Inject(event_test::Key(Y_KEY_UP, bytes)); }
 
+	void Hover(YPoint where) override { Move(where, 0); }
+
 	// The engine window's memory image, window coordinates.
-	y_rgb_color Pixel(int32 x, int32 y) { return recording::EngineWindow(fWindow)->Pixel(x, y); }
-	std::vector<y_rgb_color> Pixels(YRect rect)
+	y_rgb_color Pixel(int32 x, int32 y) override
+	{
+		return recording::EngineWindow(fWindow)->Pixel(x, y);
+	}
+	std::vector<y_rgb_color> Pixels(YRect rect) override
 	{
 		std::vector<y_rgb_color> pixels;
 		for (int32 y = (int32)rect.top; y <= (int32)rect.bottom; y++) {
@@ -285,19 +336,13 @@ protected:
 		}
 		return pixels;
 	}
-	testing::AssertionResult MatchesGolden(YRect rect, const std::string &name)
-	{
-		return PixelsMatchGolden(Pixels(rect), (int32)rect.Width() + 1,
-			(int32)rect.Height() + 1, name);
-	}
-
 	interface_test::RecordingApp *fApp = nullptr;
 };
 
 // An application on the built-in engine over the kit's virtual screen, the kit's fonts pinned,
 // with fWindow shown and active.
 class ScreenControls : public ControlsBase {
-protected:
+public:
 	void SetUp() override
 	{
 		yolkit::test::Reset();
@@ -325,8 +370,13 @@ protected:
 		yolkit::test::Reset();
 	}
 
-	// Idle, and the kit has carried out what it was asked.
-	bool WaitIdle() override { return engine_test::WaitForIdle(fWindow); }
+	// The kit has delivered its input, the application has passed it on, the window is idle and
+	// the kit has carried out what the window asked.
+	bool WaitIdle() override
+	{
+		return yolkit::test::Sync() && WaitForLooperIdle(fApp->Get())
+			&& engine_test::WaitForIdle(fWindow);
+	}
 
 	static yolkit::BPoint OnScreen(YPoint where)
 	{
@@ -348,6 +398,7 @@ protected:
 		yolkit::test::MouseMove(OnScreen(where));
 		EXPECT_TRUE(WaitIdle());
 	}
+	void Hover(YPoint where) override { Move(where); }
 	void Click(YPoint where)
 	{
 		Move(where);
@@ -367,21 +418,16 @@ protected:
 	}
 
 	// A screenshot's pixels, window coordinates.
-	y_rgb_color Pixel(int32 x, int32 y)
+	y_rgb_color Pixel(int32 x, int32 y) override
 	{
 		return engine_test::ScreenPixels(x + (int32)kWindowLeftTop.x,
 			y + (int32)kWindowLeftTop.y, 1, 1)[0];
 	}
-	std::vector<y_rgb_color> Pixels(YRect rect)
+	std::vector<y_rgb_color> Pixels(YRect rect) override
 	{
 		return engine_test::ScreenPixels((int32)(rect.left + kWindowLeftTop.x),
 			(int32)(rect.top + kWindowLeftTop.y), (int32)rect.Width() + 1,
 			(int32)rect.Height() + 1);
-	}
-	testing::AssertionResult MatchesGolden(YRect rect, const std::string &name)
-	{
-		return PixelsMatchGolden(Pixels(rect), (int32)rect.Width() + 1,
-			(int32)rect.Height() + 1, name);
 	}
 	// The kit's screen id of fWindow (0 when unknown).
 	int32 WindowId()
