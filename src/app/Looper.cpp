@@ -78,6 +78,16 @@ YLooper::~YLooper()
 			RemoveHandler(static_cast<YHandler *>(fHandlers.LastItem()));
 	}
 
+	// A proxied looper hands its clients to its own proxy, which serves them from now on: a
+	// client set free here would be left without a thread, its queued quit never served.
+	{
+		yol_operator_lock lock;
+		if (fProxy != NULL) {
+			YList handed(fClients);
+			for (int32 i = 0; i < handed.CountItems(); i++)
+				static_cast<YLooper *>(handed.ItemAt(i))->_ProxyBy(fProxy);
+		}
+	}
 	Unproxy();
 	YList clients(fClients);
 	for (int32 i = 0; i < clients.CountItems(); i++) {

@@ -20,6 +20,7 @@
 #include <yolxx/app/MessageQueue.h>
 #include <yolxx/app/Messenger.h>
 #include <yolxx/kernel/KernelLocker.h>
+#include <yolxx/kernel/Locker.h>
 #include <yolxx/kernel/Semaphore.h>
 #include <yolxx/kernel/Thread.h>
 
@@ -35,6 +36,8 @@ public:
 	static const YList &Clients(const YLooper *looper) { return looper->fClients; }
 	static int64 QueueSemCount(const YLooper *looper);
 	static int32 Queued(const YLooper *looper) { return looper->fQueue->CountMessages(); }
+	// Every looper of the process, the application included.
+	static int32 CountLoopers();
 };
 
 namespace messaging_test {
@@ -206,5 +209,15 @@ YLooperInspector::QueueSemCount(const YLooper *looper)
 {
 	int64 count = 0;
 	yol_get_sem_count(looper->Core()->sem, &count);
+	return count;
+}
+
+inline int32
+YLooperInspector::CountLoopers()
+{
+	YLocker *locker = yol_get_handler_operator_locker();
+	locker->Lock();
+	int32 count = YLooper::sLooperList.CountItems();
+	locker->Unlock();
 	return count;
 }

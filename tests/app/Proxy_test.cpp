@@ -232,4 +232,49 @@ TEST_F(Proxied, AQuitHeadingTheNestedLoopersQueueEndsItAndStaysQueued)
 	EXPECT_EQ(clientDeleted.load(), 1);
 }
 
+TEST_F(Proxied, AProxiedLooperDeletedHandsItsClientsToItsOwnProxy)
+{
+	std::atomic<int> innerDeleted{0};
+	RecordingLooper *inner = new RecordingLooper("inner", &innerDeleted);
+	ASSERT_TRUE(Attach());
+	ASSERT_TRUE(proxy->Lock());
+	ASSERT_TRUE(client->Lock());
+	inner->Lock();
+	ASSERT_TRUE(inner->ProxyBy(client));
+	// The inner quit is queued first, but the walk serves the client before its own client.
+	inner->PostMessage(Y_QUIT_REQUESTED);
+	client->PostMessage(Y_QUIT_REQUESTED);
+	inner->Unlock();
+	client->Unlock();
+	proxy->Unlock();
+	ASSERT_TRUE(WaitUntil([&] { return clientDeleted.load() == 1 && innerDeleted.load() == 1; }));
+	ASSERT_TRUE(proxy->Lock());
+	EXPECT_TRUE(YLooperInspector::Clients(proxy).IsEmpty());
+	proxy->Unlock();
+}
+
+TEST_F(Proxied, AHandedOverClientKeepsBeingServedByTheProxysThread)
+{
+	std::atomic<int> innerDeleted{0};
+	RecordingLooper *inner = new RecordingLooper("inner", &innerDeleted);
+	ASSERT_TRUE(Attach());
+	ASSERT_TRUE(proxy->Lock());
+	ASSERT_TRUE(client->Lock());
+	inner->Lock();
+	ASSERT_TRUE(inner->ProxyBy(client));
+	client->PostMessage(Y_QUIT_REQUESTED);
+	inner->Unlock();
+	client->Unlock();
+	proxy->Unlock();
+	ASSERT_TRUE(WaitUntil([&] { return clientDeleted.load() == 1; }));
+	ASSERT_TRUE(proxy->Lock());
+	EXPECT_EQ(YLooperInspector::ProxyLink(inner), proxy);
+	EXPECT_EQ(inner->Thread(), proxy->Thread());
+	inner->PostMessage(kWork);
+	proxy->Unlock();
+	ASSERT_TRUE(inner->fReceived.WaitFor(1));
+	inner->PostMessage(Y_QUIT_REQUESTED);
+	ASSERT_TRUE(WaitUntil([&] { return innerDeleted.load() == 1; }));
+}
+
 }	// namespace

@@ -46,8 +46,9 @@ public:
 	YLooper(const char *name = NULL, int32 priority = Y_NORMAL_PRIORITY);
 	// No name, Y_NORMAL_PRIORITY; nothing is read.
 	explicit YLooper(YMessage *archive);
-	// Handlers still in it are taken out (not deleted), with a warning; proxy links are undone;
-	// the queue is closed with the messages still in it.
+	// Handlers still in it are taken out (not deleted), with a warning; proxy links are undone
+	// (a proxied looper hands its clients to its own proxy, otherwise they get their own lock
+	// and semaphore back); the queue is closed with the messages still in it.
 	virtual ~YLooper();
 
 	static YArchivable *Instantiate(YMessage *archive);

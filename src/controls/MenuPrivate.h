@@ -1,0 +1,48 @@
+#pragma once
+// What the menu classes share and nobody else sees: the message that climbs a tree of open
+// menus, the fields they add, the border view of a submenu window and the colour rules.
+//
+// Y_MENU_EVENT has two forms:
+// | form     | addressed to        | fields                                                    |
+// | delivery | a menu of the tree  | the chosen item's message with its what in                |
+// |          |                     | "yol:menu_orig_what" (none without message), "when",     |
+// |          |                     | pointer "source" (the item), "index"                     |
+// | refit    | a YSubmenuWindow    | "when", YRect "frame" (the menu's new frame)              |
+
+#include <yolxx/graphics/GraphicsDefs.h>
+#include <yolxx/interface/InterfaceDefs.h>
+#include <yolxx/interface/View.h>
+
+constexpr uint32 Y_MENU_EVENT = 0x5F4D4556;	// '_MEV'
+
+namespace yol_menu {
+
+constexpr const char *kOrigWhat = "yol:menu_orig_what";
+constexpr const char *kWhen = "when";
+constexpr const char *kSource = "source";
+constexpr const char *kIndex = "index";
+constexpr const char *kFrame = "frame";
+// Marks a key relayed from a submenu: the menu handles it itself.
+constexpr const char *kRelayed = "_MENU_EVENT_";
+
+// The menu background, darkened for a disabled menu.
+inline y_rgb_color
+Background(bool enabled)
+{
+	y_rgb_color color = y_ui_color(Y_MENU_BACKGROUND_COLOR);
+	if (!enabled)
+		color.mix(0, 0, 0, 20);
+	return color;
+}
+
+}	// namespace yol_menu
+
+// The one view of a submenu window: its border, 2 units of the window's background, then the
+// menu inside.
+class YSubmenuView : public YView {
+public:
+	explicit YSubmenuView(YRect frame);
+	virtual ~YSubmenuView();
+
+	virtual void Draw(YRect update);
+};
