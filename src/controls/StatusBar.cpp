@@ -3,6 +3,8 @@
 
 #include <yolxx/controls/StatusBar.h>
 
+#include <string.h>
+
 #include <yolxx/app/Archivable.h>
 #include <yolxx/app/Message.h>
 #include <yolxx/graphics/Font.h>
@@ -67,6 +69,9 @@ YStatusBar::Archive(YMessage *archive, bool deep) const
 void
 YStatusBar::Replace(char **string, const char *text)
 {
+	// A burst of updates usually repeats the text: keep the copy there is.
+	if (text != NULL && *string != NULL && strcmp(text, *string) == 0)
+		return;
 	delete[] *string;
 	*string = text != NULL ? YStrdup(text) : NULL;
 }
