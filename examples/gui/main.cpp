@@ -110,7 +110,7 @@ public:
 	{
 		switch (message->what) {
 			case kTextChanged:
-				Status(YString("Name: ").Append(fName->Text()).String());
+				Status(YString("Name: ").Append(Name()).String());
 				break;
 			case kRememberToggled:
 				Status(fRemember->Value() ? "Remembering you." : "Forgetting you.");
@@ -163,6 +163,9 @@ public:
 private:
 	void Status(const char *text) { fStatus->SetText(text); }
 
+	// The field's text ("" while empty, where the field gives NULL).
+	const char *Name() const { return fName->Text() != NULL ? fName->Text() : ""; }
+
 	const YStringItem *SelectedFruit() const
 	{
 		return dynamic_cast<const YStringItem *>(fList->ItemAt(fList->CurrentSelection()));
@@ -171,7 +174,7 @@ private:
 	YString Greeting() const
 	{
 		YString text("Hello, ");
-		text.Append(fName->Text()[0] != '\0' ? fName->Text() : "whoever you are").Append("!");
+		text.Append(Name()[0] != '\0' ? Name() : "whoever you are").Append("!");
 		if (const YStringItem *item = SelectedFruit())
 			text.Append(" You picked ").Append(item->Text()).Append(".");
 		if (fRemember->Value())
@@ -362,7 +365,7 @@ public:
 		ClickAt(Centre(w->fName, [&] { return w->fName->Bounds(); }));
 		TypeText("Ada");
 		if (!Step("typing into the text control", Settle(w) && Eventually(w, [&] {
-				return YString(w->fName->Text()) == "Ada";
+				return w->fName->Text() != NULL && strcmp(w->fName->Text(), "Ada") == 0;
 			})))
 			return false;
 
@@ -464,7 +467,10 @@ main(int argc, char **argv)
 		window->Unlock();
 	}
 	if (onDisplay)
+{
 		YOL_OUTPUT("gui: on the display; close its window or choose File > Quit\n");
+		fflush(stdout);
+	}
 
 	app->Run();
 	// The script's thread wrote result before it ends.
