@@ -39,9 +39,6 @@ constexpr uint32 kAbout = 'abou';
 constexpr uint32 kAlertAnswered = 'answ';
 constexpr uint32 kQuit = 'quit';
 
-// Kit key code of Enter.
-constexpr int32 kEnterKey = 0x47;
-
 const char *const kFruits[] = {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig",
 	"Grape", "Huckleberry", "Kiwi", "Lemon", "Mango", "Nectarine"};
 constexpr int32 kFruitCount = (int32)(sizeof(kFruits) / sizeof(kFruits[0]));
@@ -349,6 +346,19 @@ AlertShown()
 	return false;
 }
 
+// Something but the desktop is on the screen there (the desktop's colour read at the bottom
+// right corner, which the program leaves free).
+bool
+Drawn(YPoint where)
+{
+	kit::Sync();
+	const kit::Screenshot shot = kit::TakeScreenshot();
+	const int32 x = (int32)where.x, y = (int32)where.y;
+	if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+		return false;
+	return shot.At(x, y) != shot.At(shot.width - 1, shot.height - 1);
+}
+
 class Script {
 public:
 	Script(DemoWindow *window, std::string screenshot)
@@ -382,13 +392,14 @@ public:
 			})))
 			return false;
 
+		// The alert draws on a thread of its own: its button on the screen shows it drawn.
 		YPoint okButton;
 		ClickAt(Centre(w->fButton, [&] { return w->fButton->Bounds(); }));
 		if (!Step("the button opens the alert", WaitUntil([] { return AlertShown(); })
 				&& Settle(w) && Eventually(w, [&] {
 					okButton = w->fAlertButton;
 					return true;
-				})))
+				}) && WaitUntil([&] { return Drawn(okButton); })))
 			return false;
 		if (!Step("the screenshot", kit::Sync() && kit::WriteScreenshotPng(fScreenshot.c_str())
 				== yolkit::B_OK))
