@@ -143,8 +143,10 @@ TEST_F(Outline, RemovingTakesTheSubtreeAndCountsIt)
 	for (int i = 1; i <= 3; i++)
 		list.AddItem(new CountingItem(i, &deletions, 1));
 	list.AddItem(new CountingItem(4, &deletions));
-	list.AddItem(new CountingItem(5, &deletions, 1, false));
-	list.AddItem(new CountingItem(6, &deletions, 2));
+	CountingItem *shownSub = new CountingItem(5, &deletions, 1, false);
+	CountingItem *hiddenSub = new CountingItem(6, &deletions, 2);
+	list.AddItem(shownSub);
+	list.AddItem(hiddenSub);
 	list.AddItem(new CountingItem(7, &deletions));
 	EXPECT_EQ("0 1 2 3 4 5 7", ShownTexts(&list));
 
@@ -164,6 +166,13 @@ TEST_F(Outline, RemovingTakesTheSubtreeAndCountsIt)
 	EXPECT_EQ(4, deletions.Total());
 	delete removed;
 	EXPECT_EQ(5, deletions.Total()) << "a free item deletes alone";
+	// The subitems are in neither list and no one's: only a caller that kept them can delete them.
+	for (CountingItem *sub : {shownSub, hiddenSub}) {
+		EXPECT_FALSE(list.FullListHasItem(sub));
+		EXPECT_FALSE(list.HasItem(sub));
+		delete sub;
+	}
+	EXPECT_EQ(7, deletions.Total());
 	EXPECT_EQ(nullptr, list.RemoveItem(5, true, &count));
 	EXPECT_FALSE(list.RemoveItems(3, 1, true));
 	EXPECT_TRUE(list.RemoveItems(0, 0, true)) << "a count of 0 does nothing";
