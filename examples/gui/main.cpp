@@ -319,23 +319,6 @@ ClickAt(YPoint where)
 	kit::Click(OnScreen(where));
 }
 
-// Types ASCII text, holding Shift for the characters a US key map puts on its shift layer: the
-// kit's Type sends the shifted character without the modifier, and the engine takes a lone byte
-// as the plain character of its key for the modifiers held, which would turn "A" into "a".
-void
-TypeText(const char *text)
-{
-	for (const char *p = text; *p != '\0'; p++) {
-		const bool shifted = (*p >= 'A' && *p <= 'Z') || strchr("~!@#$%^&*()_+{}|:\"<>?", *p) != NULL;
-		if (shifted)
-			kit::SetModifiers(yolkit::B_SHIFT_KEY | yolkit::B_LEFT_SHIFT_KEY);
-		const char one[2] = {*p, '\0'};
-		kit::Type(one);
-		if (shifted)
-			kit::SetModifiers(0);
-	}
-}
-
 bool
 AlertShown()
 {
@@ -373,7 +356,7 @@ public:
 
 		// Click into the field (its first click focuses it), type, and the status follows.
 		ClickAt(Centre(w->fName, [&] { return w->fName->Bounds(); }));
-		TypeText("Ada");
+		kit::Type("Ada");
 		if (!Step("typing into the text control", Settle(w) && Eventually(w, [&] {
 				return w->fName->Text() != NULL && strcmp(w->fName->Text(), "Ada") == 0;
 			})))

@@ -787,8 +787,14 @@ void VirtualScreen::Text(const char *utf8)
 			have++;
 		bool shifted;
 		int32_t key = key_for_character(reinterpret_cast<const char *>(p), have, &shifted);
+		// A character of the shift layer is typed with shift held, as a person would, so the
+		// modifiers and the key map agree on it.
+		const uint32_t held = fModifiers;
+		if (shifted && (held & B_SHIFT_KEY) == 0)
+			fModifiers = held | B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
 		_KeyMessage(true, key, reinterpret_cast<const char *>(p), have, true);
 		_KeyMessage(false, key, reinterpret_cast<const char *>(p), have, true);
+		fModifiers = held;
 		p += have;
 	}
 }

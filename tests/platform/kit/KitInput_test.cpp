@@ -222,6 +222,27 @@ const KeyCase kKeys[] = {
 	{"typed four-byte character", 0, 0, "\xf0\x9f\x98\x80", B_KEY_DOWN, "\xf0\x9f\x98\x80", 3},
 };
 
+// A capital typed as text comes with shift held for it alone, so the key map gives it back.
+TEST_F(KitInput, TypedCapitalsHoldShiftForThemselves)
+{
+	test::Type("A");
+	test::Key(0x3c);
+	Drain(b);
+	std::vector<std::pair<std::string, int32_t>> downs;
+	for (const BMessage &each : b->Input()) {
+		if (each.what != B_KEY_DOWN)
+			continue;
+		const char *bytes = NULL;
+		int32_t mods = -1;
+		EXPECT_EQ(each.FindString("bytes", &bytes), B_OK);
+		EXPECT_EQ(each.FindInt32("modifiers", &mods), B_OK);
+		downs.emplace_back(bytes != NULL ? bytes : "", mods);
+	}
+	const std::vector<std::pair<std::string, int32_t>> expected = {
+		{"A", (int32_t)(B_SHIFT_KEY | B_LEFT_SHIFT_KEY)}, {"a", 0}};
+	EXPECT_EQ(downs, expected);
+}
+
 class KitKeys : public KitInput, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KitKeys, NativeKeyFields)
