@@ -31,6 +31,26 @@ yol_extent(float low, float high)
 	return high > low ? (uint32)(high - low) : 0;
 }
 
+// A window tells its engine its frame with the edges floored. A report of a place or size other
+// than the window's own is a move or resize by the engine; the floored frame coming back is not,
+// or a window at fractional coordinates would shift its views by a fraction depending on when the
+// report arrives.
+inline bool
+yol_reported_move(YRect frame, YPoint where)
+{
+	return where != frame.LeftTop() && where != frame.FloorCopy().LeftTop();
+}
+
+inline bool
+yol_reported_resize(YRect frame, float width, float height)
+{
+	if (width == frame.Width() && height == frame.Height())
+		return false;
+	const YRect floored = frame.FloorCopy();
+	return width != (float)yol_extent(floored.left, floored.right)
+		|| height != (float)yol_extent(floored.top, floored.bottom);
+}
+
 // A size for the engine (pen sizes, radii): rounded half away from zero, 0 for NaN and for
 // anything not above 0, and at most the largest uint32, so no value converts out of range.
 inline uint32

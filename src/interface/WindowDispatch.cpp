@@ -11,6 +11,8 @@
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/View.h>
 
+#include "interface/InterfaceUtil.h"
+
 namespace {
 
 bool
@@ -271,8 +273,8 @@ YWindow::DispatchMovedOrResized(YMessage *message, bool wasCurrent)
 			return;
 		message->FindPoint(Y_GUI_FIELD_WHERE, &where);
 	}
-	bool moved = isMove && where != fFrame.LeftTop();
-	bool resized = !isMove && (width != fFrame.Width() || height != fFrame.Height());
+	bool moved = isMove && yol_reported_move(fFrame, where);
+	bool resized = !isMove && yol_reported_resize(fFrame, width, height);
 
 	// Every move and resize queued right behind collapses into this one.
 	YMessageQueue *queue = wasCurrent ? MessageQueue() : NULL;
@@ -306,8 +308,8 @@ YWindow::DispatchMovedOrResized(YMessage *message, bool wasCurrent)
 				}
 			}
 			queue->RemoveMessage(head);
-			moved = moved || where != fFrame.LeftTop();
-			resized = resized || width != fFrame.Width() || height != fFrame.Height();
+			moved = moved || yol_reported_move(fFrame, where);
+			resized = resized || yol_reported_resize(fFrame, width, height);
 		}
 		queue->Unlock();
 	}

@@ -14,6 +14,7 @@
 #include <yolxx/kernel/Thread.h>
 #include <yolxx/support/Log.h>
 
+#include "interface/InterfaceUtil.h"
 #include "interface/PixelMath.h"
 
 namespace {
@@ -142,7 +143,7 @@ YWindow::_HasResizeMessage_(bool set_pending)
 	float width, height;
 	if (resize != NULL && resize->FindFloat(Y_GUI_FIELD_WIDTH, &width)
 		&& resize->FindFloat(Y_GUI_FIELD_HEIGHT, &height))
-		found = width != fFrame.Width() || height != fFrame.Height();
+		found = yol_reported_resize(fFrame, width, height);
 	queue->Unlock();
 	if (found && set_pending)
 		fResizePending = true;

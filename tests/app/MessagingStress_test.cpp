@@ -175,7 +175,8 @@ TEST(MessagingStress, SynchronousSendersReturnWhenTheirTargetDiesOrTimesOut)
 	auto sendAll = [&](y_bigtime_t replyTimeout, std::vector<y_status_t> *results) {
 		std::vector<std::thread> senders;
 		for (int i = 0; i < kSenders; i++) {
-			senders.emplace_back([&, i] {
+			// The arguments by value: the threads outlive this call.
+			senders.emplace_back([&target, replyTimeout, results, i] {
 				YMessage ask(kData);
 				YMessage reply;
 				(*results)[i] = target.SendMessage(&ask, &reply, Y_INFINITE_TIMEOUT,

@@ -635,13 +635,13 @@ TEST_F(AlertScreen, AWarningAlertIsCentredOnTheScreenAndMatchesItsGolden)
 	EXPECT_EQ(info.frame.top, floorf(frame.top));
 	const int32 left = (int32)info.frame.left, top = (int32)info.frame.top;
 	const int32 width = (int32)frame.Width() + 1, height = (int32)frame.Height() + 1;
+	EXPECT_TRUE(ScreenMatchesGolden(left, top, width, height, "alert-warning-screen"));
 	// Probes: the grey strip, the view colour right of it, the icon's grey columns.
 	std::vector<y_rgb_color> shot = engine_test::ScreenPixels(left, top, width, height);
 	auto at = [&](int32 x, int32 y) { return shot[(size_t)(y * width + x)]; };
 	EXPECT_TRUE(SameColor(at(2, 5), kStrip));
 	EXPECT_TRUE(SameColor(at(34, 10), kStrip));
 	EXPECT_FALSE(SameColor(at(60, 5), kStrip));
-	EXPECT_TRUE(PixelsMatchGolden(shot, width, height, "alert-warning-screen"));
 	alert->PostMessage(Y_QUIT_REQUESTED);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
 }

@@ -205,6 +205,24 @@ PixelsMatchGolden(const std::vector<y_rgb_color> &actual, int32 width, int32 hei
 	return engine_test::SamePixels(actual, expected, width, height, name);
 }
 
+// Screen pixels against the golden. The screen may still be taking the last of what the window
+// drew (a redraw on activation or focus that the kit delivers after the idle wait), so it gets
+// until the deadline to come to the golden before the exact comparison.
+inline testing::AssertionResult
+ScreenMatchesGolden(int32 left, int32 top, int32 width, int32 height, const std::string &name)
+{
+	std::vector<y_rgb_color> expected;
+	int w = 0, h = 0;
+	if (getenv("YOLXX_WRITE_GOLDEN") == NULL && test_png::Read(GoldenPath(name), &expected, &w, &h)
+		&& w == width && h == height) {
+		test_wait::WaitUntil([&] {
+			return engine_test::ScreenPixels(left, top, width, height) == expected;
+		});
+	}
+	return PixelsMatchGolden(engine_test::ScreenPixels(left, top, width, height), width, height,
+		name);
+}
+
 inline bool
 SameColor(y_rgb_color a, y_rgb_color b)
 {
@@ -257,7 +275,7 @@ public:
 	virtual y_rgb_color Pixel(int32 x, int32 y) = 0;
 	virtual std::vector<y_rgb_color> Pixels(YRect rect) = 0;
 	// Pixels(rect) against golden/<name>.png.
-	testing::AssertionResult MatchesGolden(YRect rect, const std::string &name)
+	virtual testing::AssertionResult MatchesGolden(YRect rect, const std::string &name)
 	{
 		return PixelsMatchGolden(Pixels(rect), (int32)rect.Width() + 1,
 			(int32)rect.Height() + 1, name);
@@ -428,6 +446,12 @@ public:
 		return engine_test::ScreenPixels((int32)(rect.left + kWindowLeftTop.x),
 			(int32)(rect.top + kWindowLeftTop.y), (int32)rect.Width() + 1,
 			(int32)rect.Height() + 1);
+	}
+	testing::AssertionResult MatchesGolden(YRect rect, const std::string &name) override
+	{
+		return ScreenMatchesGolden((int32)(rect.left + kWindowLeftTop.x),
+			(int32)(rect.top + kWindowLeftTop.y), (int32)rect.Width() + 1,
+			(int32)rect.Height() + 1, name);
 	}
 	// The kit's screen id of fWindow (0 when unknown).
 	int32 WindowId()

@@ -262,8 +262,8 @@ TEST_F(MenuEndToEnd, KeysOpenTheTreeAndEnterDeliversOneMessageThenEverythingClos
 
 	// The open tree against its golden: the bar, S1 and S2.
 	const int32 left = 100, top = 50, width = 200, height = 110;
+	EXPECT_TRUE(control_test::ScreenMatchesGolden(left, top, width, height, "menu-open-tree"));
 	const std::vector<y_rgb_color> actual = engine_test::ScreenPixels(left, top, width, height);
-	EXPECT_TRUE(control_test::PixelsMatchGolden(actual, width, height, "menu-open-tree"));
 	// Probes from the geometry: the selected items' backgrounds.
 	auto probe = [&](YMenu *menu, int32 index) {
 		fWindow->Lock();

@@ -355,6 +355,41 @@ TEST(WindowDispatch, EngineMovesKeepTheNewestAndALoneResizeKeepsItsPlace)
 	Close(window);
 }
 
+// The engine knows the window's frame with its edges floored: that frame coming back is not a
+// move or a resize, so a window at fractional coordinates keeps them (and its views their
+// places) whenever the report arrives; another place or size still is one.
+TEST(WindowDispatch, TheFlooredFrameComingBackFromTheEngineChangesNothing)
+{
+	RecordingApp app;
+	EventLog log;
+	const YRect frame(100.5, 50.25, 199.75, 149.5);
+	EventWindow *window = ShownWindow(&log, frame);
+	recording::RecordingWindow *engine = recording::EngineWindow(window);
+	auto send = [&](const YMessage &event) {
+		EXPECT_EQ(engine->SendEvent(event), Y_OK);
+		EXPECT_TRUE(WaitForIdle(window));
+	};
+	const int64 now = y_real_time_clock_usecs();
+	YMessage move = WindowEvent(Y_WINDOW_MOVED, now);
+	move.AddPoint(Y_GUI_FIELD_WHERE, YPoint(100, 50));
+	send(move);
+	YMessage resize = WindowEvent(Y_WINDOW_RESIZED, now);
+	resize.AddFloat(Y_GUI_FIELD_WIDTH, 99);
+	resize.AddFloat(Y_GUI_FIELD_HEIGHT, 99);
+	send(resize);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->Frame(), frame);
+	window->Unlock();
+	EXPECT_EQ(log.Take(), Entries{});
+
+	YMessage elsewhere = WindowEvent(Y_WINDOW_MOVED, now + 1);
+	elsewhere.AddPoint(Y_GUI_FIELD_WHERE, YPoint(101, 50));
+	send(elsewhere);
+	ASSERT_TRUE(log.WaitFor(1));
+	EXPECT_EQ(log.Take(), Entries{"window.moved(101,50)"});
+	Close(window);
+}
+
 TEST(WindowDispatch, EngineAndProgramMovesNotifyTheirWatchers)
 {
 	RecordingApp app;
