@@ -101,6 +101,7 @@ TEST_F(ScrollBarMouse, HoldingTheButtonDoesNotRepeat)
 	CountingBar *bar = AddBar();
 	QMove(YPoint(8, 90), 0);
 	QPress(YPoint(8, 90));
+	// Held for longer than any repeat interval would be: nothing may come of the time alone.
 	y_snooze(100000);
 	EXPECT_TRUE(WaitIdle());
 	EXPECT_EQ(0, ValueOf(bar));
