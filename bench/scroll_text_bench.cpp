@@ -33,35 +33,19 @@
 #include <yolxx/interface/Window.h>
 #include <yolxx/kernel/Time.h>
 
+#include "engine/InstallEngine.h"
+
 namespace {
 
 constexpr int kChars = 10000;
 constexpr int kMoves = 100;
-
-std::string
-InstallEngine()
-{
-	char pattern[] = "/tmp/yolxx-scroll-bench-XXXXXX";
-	std::string home = mkdtemp(pattern);
-	std::string dir = home;
-	for (const char *part : {"/.local", "/lib", "/yolxx", "/graphics"}) {
-		dir += part;
-		mkdir(dir.c_str(), 0755);
-	}
-	std::string path = dir + "/recording.so";
-	std::ifstream in(YOLXX_BENCH_ENGINE, std::ios::binary);
-	std::ofstream(path, std::ios::binary) << in.rdbuf();
-	chmod(path.c_str(), 0755);
-	setenv("HOME", home.c_str(), 1);
-	return home;
-}
 
 // An application on the recording engine and a shown window; each benchmark locks it for its
 // own work, or has the window's thread run it.
 struct Setup {
 	Setup()
 	{
-		home = InstallEngine();
+		home = bench_engine::InstallEngine("scroll");
 		app = new YApplication("application/x-vnd.yolxx-scroll-bench", true);
 		window = new YWindow(YRect(100, 100, 499, 399), "bench", Y_TITLED_WINDOW, 0);
 		window->Show();

@@ -30,25 +30,9 @@
 
 #include "interface/RecordingEngine.h"
 
-namespace {
+#include "engine/InstallEngine.h"
 
-std::string
-InstallEngine()
-{
-	char pattern[] = "/tmp/yolxx-textview-bench-XXXXXX";
-	std::string home = mkdtemp(pattern);
-	std::string dir = home;
-	for (const char *part : {"/.local", "/lib", "/yolxx", "/graphics"}) {
-		dir += part;
-		mkdir(dir.c_str(), 0755);
-	}
-	std::string path = dir + "/recording.so";
-	std::ifstream in(YOLXX_BENCH_ENGINE, std::ios::binary);
-	std::ofstream(path, std::ios::binary) << in.rdbuf();
-	chmod(path.c_str(), 0755);
-	setenv("HOME", home.c_str(), 1);
-	return home;
-}
+namespace {
 
 // lines lines of about width bytes each.
 std::string
@@ -71,7 +55,7 @@ MakeText(int lines, int width)
 struct Setup {
 	Setup()
 	{
-		home = InstallEngine();
+		home = bench_engine::InstallEngine("textview");
 		app = new YApplication("application/x-vnd.yolxx-textview-bench", true);
 		window = new YWindow(YRect(0, 0, 799, 599), "bench", Y_TITLED_WINDOW, 0);
 		window->Lock();

@@ -17,33 +17,16 @@
 #include <yolxx/interface/View.h>
 #include <yolxx/interface/Window.h>
 
+#include "engine/InstallEngine.h"
+
 namespace {
 
 constexpr int kLevels = 10;
 
-// The recording engine's add-on in a user add-on directory under a temporary home.
-std::string
-InstallEngine()
-{
-	char pattern[] = "/tmp/yolxx-view-bench-XXXXXX";
-	std::string home = mkdtemp(pattern);
-	std::string dir = home;
-	for (const char *part : {"/.local", "/lib", "/yolxx", "/graphics"}) {
-		dir += part;
-		mkdir(dir.c_str(), 0755);
-	}
-	std::string path = dir + "/recording.so";
-	std::ifstream in(YOLXX_BENCH_ENGINE, std::ios::binary);
-	std::ofstream(path, std::ios::binary) << in.rdbuf();
-	chmod(path.c_str(), 0755);
-	setenv("HOME", home.c_str(), 1);
-	return home;
-}
-
 struct Setup {
 	Setup()
 	{
-		home = InstallEngine();
+		home = bench_engine::InstallEngine("view");
 		app = new YApplication("application/x-vnd.yolxx-view-bench", true);
 		window = new YWindow(YRect(100, 100, 899, 699), "bench", Y_TITLED_WINDOW, 0);
 		top = new YView(YRect(3, 4, 700, 500), "level 1", Y_FOLLOW_NONE, 0);
