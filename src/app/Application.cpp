@@ -314,14 +314,7 @@ YApplication::yol_quit_all_loopers(bool force)
 			operatorLocker->Unlock();
 			return false;
 		}
-		YLooper *looper = NULL;
-		for (int32 i = 0; i < sLooperList.CountItems(); i++) {
-			YLooper *candidate = static_cast<YLooper *>(sLooperList.ItemAt(i));
-			if (candidate != static_cast<YLooper *>(yol_app)) {
-				looper = candidate;
-				break;
-			}
-		}
+		YLooper *looper = NextLooperToAsk();
 		if (looper == NULL) {
 			operatorLocker->Unlock();
 			return true;
@@ -340,6 +333,28 @@ YApplication::yol_quit_all_loopers(bool force)
 		operatorLocker->Unlock();
 		looper->Quit();
 	}
+}
+
+YLooper *
+YApplication::NextLooperToAsk() const
+{
+	// A modal window may hold a thread that waits for it (a blocking alert or pop-up opened from
+	// another window's dispatch): let it go before that window is asked.
+	for (int32 i = 0; i < fModalWindows.CountItems(); i++) {
+		YLooper *looper = NULL;
+		static_cast<YMessenger *>(fModalWindows.ItemAt(i))->Target(&looper);
+		if (looper != NULL && looper != static_cast<const YLooper *>(this)
+			&& looper->fProxy == NULL && sLooperList.HasItem(looper))
+			return looper;
+	}
+	// A proxied looper is in use by the loop that serves it, which ends it; once its proxy is
+	// gone it is asked as any other.
+	for (int32 i = 0; i < sLooperList.CountItems(); i++) {
+		YLooper *candidate = static_cast<YLooper *>(sLooperList.ItemAt(i));
+		if (candidate != static_cast<const YLooper *>(this) && candidate->fProxy == NULL)
+			return candidate;
+	}
+	return NULL;
 }
 
 const char *

@@ -226,8 +226,7 @@ YView::RemoveChild(YView *child)
 		return false;
 	bool showing = !child->IsHidden();
 
-	// The scroll bars targeting the child let go of it here once scroll bars exist (with the
-	// controls); nothing can target a view before then.
+	child->UnlinkScrollBars();
 
 	ChildRemoving(child);
 

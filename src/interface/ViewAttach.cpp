@@ -115,8 +115,7 @@ YView::Show()
 			window->fPulseViews.AddItem(this);
 		window->RearmPulse();
 	}
-	// A scroll bar of a scroll view also has the scroll view's target recompute itself (with
-	// the controls).
+	UpdateScrollViewTarget();
 }
 
 void
@@ -134,8 +133,7 @@ YView::Hide()
 	UpdateLaterSiblings(fNextSibling);
 	window->fPulseViews.RemoveItem(this);
 	window->RearmPulse();
-	// As in Show, a scroll bar of a scroll view has the target recompute itself (with the
-	// controls).
+	UpdateScrollViewTarget();
 }
 
 void

@@ -8,6 +8,7 @@
 #include <yolxx/interface/Window.h>
 #include <yolxx/kernel/Time.h>
 
+#include "interface/ScrollBarHooks.h"
 #include "interface/ViewLayout.h"
 
 // ---- conversions
@@ -327,8 +328,11 @@ YView::ScrollTo(YPoint where)
 	// The children's origins move with the offset.
 	_UpdateOriginAndVisibleRegion(true);
 	Invalidate(true);
-	// Scroll bars targeting the view take the negated offset as their value here once they exist
-	// (with the controls); until then nothing can be on the list.
+	// The bars targeting the view take the negated offset; setting their value scrolls this
+	// view to the same offset again, which changes nothing.
+	const yol_scroll_bar_hooks *hooks = yol_scroll_bar_hooks_get();
+	for (int32 i = 0; hooks != NULL && i < fScrollBars.CountItems(); i++)
+		hooks->follow_offset(static_cast<YView *>(fScrollBars.ItemAt(i)), where);
 }
 
 void

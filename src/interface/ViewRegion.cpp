@@ -6,6 +6,7 @@
 #include <yolxx/interface/Window.h>
 
 #include "interface/InterfaceUtil.h"
+#include "interface/ScrollBarHooks.h"
 
 void
 YView::_UpdateOriginAndVisibleRegion(bool recurse)
@@ -26,9 +27,14 @@ YView::_UpdateOriginAndVisibleRegion(bool recurse)
 			YView *sibling;
 			if (fParent != NULL) {
 				// The parent's region, in the parent's view coordinates (ours as a child). A
-				// scroll view's target also stops short of the scroll view's bars (with the
-				// controls).
+				// scroll view's target also stops short of the scroll view's bars.
 				region = fParent->fVisibleRegion;
+				const yol_scroll_bar_hooks *hooks = yol_scroll_bar_hooks_get();
+				if (hooks != NULL && hooks->scroll_view_target(fParent) == this) {
+					YRect valid = hooks->target_valid_frame(fParent);
+					valid.OffsetBy(fParent->fScrollOffset + fParent->fFrame.LeftTop());
+					region &= valid;
+				}
 				yol_offset_region(&region, YPoint(0, 0) - fParent->fFrame.LeftTop()
 					- fParent->fScrollOffset);
 				sibling = fParent->ChildAt(0);

@@ -97,8 +97,7 @@ YWindow::RemoveChild(YView *child)
 		return false;
 	bool hidden = child->fHidden;
 
-	// The scroll bars targeting the view let go of it here once scroll bars exist (with the
-	// controls).
+	child->UnlinkScrollBars();
 
 	RemoveViewChildrenFromHandlersList(this, child);
 	child->AllDetached();

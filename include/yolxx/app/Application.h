@@ -71,8 +71,10 @@ public:
 	virtual void ReadyToRun();
 	virtual void Pulse();
 
-	// Quits the other loopers in the order they were made, asking each unless force; the first
-	// that refuses stops the round (false). False also when this is not yol_app.
+	// Quits the other loopers, asking each unless force: the modal windows first, newest first,
+	// then the others in the order they were made. Proxied loopers are passed over (the loop
+	// that serves them ends them). The first that refuses stops the round (false). False also
+	// when this is not yol_app.
 	bool yol_quit_all_loopers(bool force);
 
 	const char *Signature() const;
@@ -115,6 +117,9 @@ private:
 	bool OnApplicationThread() const;
 	void HandleCursorRequest(YMessage *request);
 	void ForwardInput(YMessage *message);
+	// The looper quit-all asks next (see yol_quit_all_loopers); under the handler-operator
+	// locker. NULL when none is left.
+	YLooper *NextLooperToAsk() const;
 	void TellEngineCursor(const void *data);
 
 	bool fQuit;

@@ -52,6 +52,13 @@ enum y_orientation : int32 {
 	Y_VERTICAL = 1
 };
 
+// Horizontal placement of text and labels; any other value places like Y_ALIGN_LEFT.
+enum y_alignment : int32 {
+	Y_ALIGN_LEFT = 0,
+	Y_ALIGN_RIGHT = 1,
+	Y_ALIGN_CENTER = 2
+};
+
 // ---- messages of views and windows
 // To a view with Y_FRAME_EVENTS after its frame moved or changed size: int64 "when", float
 // "width", float "height" (the new frame's extents), YPoint "where" (its new left-top in the

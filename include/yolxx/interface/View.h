@@ -415,6 +415,7 @@ private:
 	friend class YGraphicsEngine;
 	friend class YWindow;
 	friend class YViewInspector;	// tests
+	friend class YViewScrollLinks;	// the scroll bars' side of the links
 
 	YView(const YView &) = delete;
 	YView &operator=(const YView &) = delete;
@@ -440,6 +441,8 @@ private:
 	void RearmPulse(YWindow *window);
 	// The scroll bars targeting the view (and the bar's own target) let go.
 	void UnlinkScrollBars();
+	// A bar of a scroll view that shows or hides: the scroll view's target recomputes itself.
+	void UpdateScrollViewTarget();
 	// Out of the sibling chain, after leaving a children list.
 	void Unlink();
 
