@@ -143,14 +143,16 @@ public:
 		inLoop.Add();
 		while (YMessage *next = client->NextLooperMessage(Y_INFINITE_TIMEOUT))
 			client->DispatchLooperMessage(next);
-		loopEnded = true;
+		if (loopEnded != nullptr)
+			*loopEnded = true;
 		// The loop is over: the client goes at once, on this thread.
 		client->Quit();
 	}
 
 	AskedLooper *client = nullptr;
 	Counter inLoop;
-	std::atomic<bool> loopEnded{false};
+	// Outside the application, which is gone once it has quit.
+	std::atomic<bool> *loopEnded = nullptr;
 };
 
 TEST(QuitAll, AProxiedLooperIsPassedOverAndEndsWithTheLoopThatServesIt)
@@ -160,13 +162,13 @@ TEST(QuitAll, AProxiedLooperIsPassedOverAndEndsWithTheLoopThatServesIt)
 	std::atomic<bool> ended{false};
 	{
 		RunningApplication<NestingApp> app(kSignature, false);
+		app->loopEnded = &ended;
 		app->client = new AskedLooper("client", &log, &deleted);
 		AskedLooper *other = new AskedLooper("other", &log, &deleted);
 		ASSERT_NE(other->Run(), nullptr);
 		ASSERT_EQ(app->PostMessage(kNest), Y_OK);
 		ASSERT_TRUE(app->inLoop.WaitFor(1));
 		app.Stop();
-		ended = app->loopEnded.load();
 	}
 	EXPECT_TRUE(ended.load());
 	// The client was never asked, and was deleted once, by the end of its loop.
