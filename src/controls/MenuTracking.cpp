@@ -4,8 +4,6 @@
 
 #include <yolxx/controls/Menu.h>
 
-#include <typeinfo>
-
 #include <yolxx/app/AppDefs.h>
 #include <yolxx/app/Message.h>
 #include <yolxx/controls/MenuItem.h>
@@ -503,9 +501,10 @@ YMenu::GetPopUpWhere(YPoint *where)
 	if (window == NULL || window->IsHidden() || window->IsMinimized())
 		return false;
 	if (!window->IsActivate() && dynamic_cast<YSubmenuWindow *>(window) == NULL) {
-		// A pop-up window never is active: it avoids the focus.
-		if (typeid(*supermenu) != typeid(YPopUpMenu)
-			|| !static_cast<YPopUpMenu *>(supermenu)->IsPopUpByGo())
+		// A pop-up window never is active: it avoids the focus. A subclass of a pop-up menu
+		// opens its submenus too.
+		YPopUpMenu *popUp = dynamic_cast<YPopUpMenu *>(supermenu);
+		if (popUp == NULL || !popUp->IsPopUpByGo())
 			return false;
 	}
 	YRect r = fSuperitem->Frame();
