@@ -470,4 +470,133 @@ TEST_F(PopUpMenuPlain, ConstructionArchiveAndFlags)
 	EXPECT_EQ(YPopUpMenu::Instantiate(&other), nullptr);
 }
 
+// ---- quitting while a pop-up is open: each test ends the application
+
+class PopUpQuit : public control_test::ScreenControls {
+protected:
+	void TearDown() override
+	{
+		// The application quit every window.
+		fWindow = nullptr;
+		ScreenControls::TearDown();
+	}
+	// Asks the application to quit; true once its Run returned, before the deadline.
+	bool QuitApplication()
+	{
+		fApp->fAfterRun = [this](YApplication *) {
+			fLoopersLeft = YLooperInspector::CountLoopers();
+		};
+		yol_app_messenger.SendMessage(Y_QUIT_REQUESTED);
+		const bool ended = test_wait::WaitUntil([&] { return fApp->fRunReturned.load(); });
+		if (ended)
+			fApp->Stop();
+		return ended;
+	}
+
+	std::atomic<int32> fLoopersLeft{-1};
+};
+
+// The application's own nested loop meets the quit request: quit-all passes over the proxied
+// pop-up window, which ends with the loop, and Go comes back with nothing.
+TEST_F(PopUpQuit, DuringACallerLooperPopUpOnTheApplicationsThread)
+{
+	class Opener : public YHandler {
+	public:
+		Opener() : YHandler("opener") {}
+		void MessageReceived(YMessage *message) override
+		{
+			if (message->what != kOpen)
+				return;
+			YPopUpMenu *menu = MakePopUp(NULL);
+			fMenu = menu;
+			fLabel = LabelOf(menu->Go(kWhere, true, true, false, true));
+			fStillOpen = menu->Window() != NULL;
+			delete menu;
+			fDone = true;
+		}
+		std::atomic<YPopUpMenu *> fMenu{nullptr};
+		std::string fLabel;
+		bool fStillOpen = true;
+		std::atomic<bool> fDone{false};
+	};
+	const int32 windows = kit::CountWindows();
+	Opener *opener = new Opener;
+	YApplication *app = fApp->Get();
+	ASSERT_TRUE(app->Lock());
+	app->AddHandler(opener);
+	app->Unlock();
+	ASSERT_EQ(app->PostMessage(kOpen, opener), Y_OK);
+	ASSERT_TRUE(test_wait::WaitUntil([&] {
+		return opener->fMenu.load() != nullptr && Frames().Has(opener->fMenu.load())
+			&& kit::Sync() && kit::CountWindows() == windows + 1;
+	}));
+	ASSERT_TRUE(QuitApplication());
+	EXPECT_TRUE(opener->fDone.load());
+	EXPECT_EQ(opener->fLabel, "(none)");
+	EXPECT_FALSE(opener->fStillOpen);
+	// The application alone, about to be deleted.
+	EXPECT_EQ(fLoopersLeft.load(), 1);
+	delete opener;
+}
+
+std::atomic<int32> gSequence{0};
+
+// A window that notes when the application asks it to quit.
+class AskedWindow : public YWindow {
+public:
+	AskedWindow() : YWindow(YRect(600, 100, 799, 299), "asked", Y_TITLED_WINDOW, 0) {}
+	bool QuitRequested() override
+	{
+		fAsked = ++gSequence;
+		return true;
+	}
+	static std::atomic<int32> fAsked;
+};
+std::atomic<int32> AskedWindow::fAsked{0};
+
+// Its press opens a synchronous own-thread pop-up and notes when Go came back.
+class SyncOpener : public YView {
+public:
+	explicit SyncOpener(YRect frame) : YView(frame, "sync opener", Y_FOLLOW_ALL, 0) {}
+	void MouseDown(YPoint) override
+	{
+		YPopUpMenu *menu = MakePopUp(NULL);
+		fMenu = menu;
+		fLabel = LabelOf(menu->Go(kWhere, true, false, false, false));
+		fReturned = ++gSequence;
+		delete menu;
+	}
+	static std::atomic<YPopUpMenu *> fMenu;
+	static std::string fLabel;
+	static std::atomic<int32> fReturned;
+};
+std::atomic<YPopUpMenu *> SyncOpener::fMenu{nullptr};
+std::string SyncOpener::fLabel;
+std::atomic<int32> SyncOpener::fReturned{0};
+
+// W's thread waits in Go for the pop-up's thread: quit-all asks the modal pop-up first, which
+// lets W's thread go before W is asked.
+TEST_F(PopUpQuit, DuringASynchronousOwnThreadPopUpOpenedFromAWindow)
+{
+	AskedWindow *window = new AskedWindow;
+	ASSERT_TRUE(window->Lock());
+	window->AddChild(new SyncOpener(window->Bounds()));
+	window->Show();
+	window->Unlock();
+	ASSERT_TRUE(engine_test::WaitForIdle(window));
+	const int32 windows = kit::CountWindows();
+	kit::MouseMove(yolkit::BPoint(650, 150));
+	kit::MouseDown(yolkit::BPoint(650, 150));
+	ASSERT_TRUE(test_wait::WaitUntil([&] {
+		return SyncOpener::fMenu.load() != nullptr && Frames().Has(SyncOpener::fMenu.load())
+			&& kit::Sync() && kit::CountWindows() == windows + 1;
+	}));
+	ASSERT_TRUE(QuitApplication());
+	EXPECT_EQ(SyncOpener::fLabel, "(none)");
+	EXPECT_GT(SyncOpener::fReturned.load(), 0);
+	EXPECT_GT(AskedWindow::fAsked.load(), 0);
+	EXPECT_LT(SyncOpener::fReturned.load(), AskedWindow::fAsked.load());
+	EXPECT_EQ(fLoopersLeft.load(), 1);
+}
+
 }	// namespace
