@@ -67,6 +67,9 @@ YButton::Archive(YMessage *archive, bool deep) const
 void
 YButton::DetachedFromWindow()
 {
+	// A press by the mouse ends here unsent: its release can no longer come.
+	if (fMouseTracking && Value() == 1)
+		SetValueNoUpdate(0);
 	fPointerInside = false;
 	fMouseTracking = false;
 	YControl::DetachedFromWindow();

@@ -13,6 +13,7 @@
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/storage/File.h>
 #include <yolxx/storage/StorageDefs.h>
+#include <yolxx/support/List.h>
 #include <yolxx/support/UTF8.h>
 
 #include "controls/TextViewData.h"
@@ -117,6 +118,11 @@ YTextView::InitData(YRect textRect, const YFont *font, const y_rgb_color *color)
 	fRunFonts = NULL;
 	fRunFontCount = 0;
 	fPlainFont = NULL;
+	fLines = NULL;
+	fLineCount = 0;
+	fLineCapacity = 0;
+	fLinePool = NULL;
+	fLinePoolSize = 0;
 
 	fFirstRun = MakeRun(0, font != NULL ? *font : (yol_plain_font != NULL ? *yol_plain_font
 		: YFont()), color != NULL ? *color : y_rgb_color{0, 0, 0, 255});
@@ -127,6 +133,8 @@ YTextView::InitData(YRect textRect, const YFont *font, const y_rgb_color *color)
 YTextView::~YTextView()
 {
 	FreeLines();
+	yol_free(fLines);
+	yol_free(fLinePool);
 	FreeRunFonts();
 	yol_free(fRuns);
 }
@@ -270,7 +278,7 @@ YTextView::CharAt(int32 index, uint8 *length) const
 int32
 YTextView::CountLines() const
 {
-	return fLines.CountItems();
+	return fLineCount;
 }
 
 int32
@@ -555,7 +563,7 @@ void
 YTextView::SetText(const char *text, int32 length, const y_text_run_array *runs, bool utf8)
 {
 	Delete(0, -1, false);
-	if (fLines.IsEmpty())
+	if ((fLineCount == 0))
 		Rescan();
 	Insert(0, text, length, runs, utf8);
 }
@@ -565,7 +573,7 @@ YTextView::SetText(YFile *file, int64 offset, int32 size, const y_text_run_array
 	bool utf8)
 {
 	Delete(0, -1, false);
-	if (fLines.IsEmpty())
+	if ((fLineCount == 0))
 		Rescan();
 	if (file == NULL || size <= 0 || offset < 0 || file->InitCheck() != Y_OK)
 		return;
@@ -642,12 +650,33 @@ YTextView::GetSelection(int32 *start, int32 *end, bool utf8) const
 void
 YTextView::FreeLines()
 {
-	for (int32 i = 0; i < fLines.CountItems(); i++) {
-		Line *line = static_cast<Line *>(fLines.ItemAt(i));
-		yol_free(line->runs);
-		yol_free(line);
+	fLineCount = 0;
+}
+
+bool
+YTextView::ReserveLines(int32 count, size_t poolBytes)
+{
+	if (count > fLineCapacity) {
+		// Half as much again, so a growing text does not reallocate at every line.
+		int64 capacity = (int64)count + count / 2;
+		if (capacity > 0x7FFFFFFF / (int64)sizeof(Line))
+			capacity = count;
+		Line *lines = static_cast<Line *>(yol_realloc(fLines, (size_t)capacity * sizeof(Line)));
+		if (lines == NULL)
+			return false;
+		fLines = lines;
+		fLineCapacity = (int32)capacity;
 	}
-	fLines.MakeEmpty();
+	if (poolBytes > fLinePoolSize) {
+		size_t size = poolBytes + poolBytes / 2;
+		void *pool = yol_malloc(size);
+		if (pool == NULL)
+			return false;
+		yol_free(fLinePool);
+		fLinePool = pool;
+		fLinePoolSize = size;
+	}
+	return true;
 }
 
 void
@@ -694,6 +723,24 @@ YTextView::Rescan()
 	const int32 length = fText.Length();
 	const bool styled = fStylable && fRuns != NULL && fRunFonts != NULL
 		&& fRunFontCount == fRuns->count;
+
+	// A line's runs run from the last run at or before its start to the last that starts
+	// inside it, so lines share at most one run at each boundary: count lines + runs at most.
+	int32 count = 1;
+	for (const char *p = text, *end = text + length; p != NULL && p < end; count++) {
+		p = static_cast<const char *>(memchr(p, '\n', (size_t)(end - p)));
+		if (p == NULL)
+			break;
+		p++;
+	}
+	const size_t header = offsetof(y_text_run_array, runs);
+	const size_t poolBytes = styled
+		? (size_t)count * header + ((size_t)count + (size_t)fRuns->count) * sizeof(y_text_run) : 0;
+	if (!ReserveLines(count, poolBytes))
+		return;
+	uint8 *pool = static_cast<uint8 *>(fLinePool);
+	const uint8 *poolEnd = pool + poolBytes;
+
 	const float gap = 2 + UnitsPerPixel();
 	float top = 0;
 	int32 start = 0;
@@ -703,11 +750,9 @@ YTextView::Rescan()
 			? static_cast<const char *>(memchr(text + start, '\n', (size_t)(length - start)))
 			: NULL;
 		int32 lineLength = newline != NULL ? (int32)(newline - text) - start : length - start;
-		Line *line = static_cast<Line *>(yol_malloc(sizeof(Line)));
-		if (line == NULL || !fLines.AddItem(line)) {
-			yol_free(line);
+		if (fLineCount >= fLineCapacity)
 			break;
-		}
+		Line *line = &fLines[fLineCount++];
 		line->length = lineLength;
 		line->width = 0;
 		line->height = 0;
@@ -722,10 +767,15 @@ YTextView::Rescan()
 			int32 last = run;
 			while (last + 1 < fRuns->count && fRuns->runs[last + 1].offset < start + lineLength)
 				last++;
-			line->runs = CopyRuns(&fRuns->runs[run], last - run + 1);
-			if (line->runs != NULL) {
+			const int32 runs = last - run + 1;
+			const size_t bytes = header + (size_t)runs * sizeof(y_text_run);
+			if (pool + bytes <= poolEnd) {
+				line->runs = reinterpret_cast<y_text_run_array *>(pool);
+				pool += bytes;
+				line->runs->count = runs;
+				memcpy(line->runs->runs, &fRuns->runs[run], (size_t)runs * sizeof(y_text_run));
 				line->firstRun = run;
-				for (int32 i = 0; i < line->runs->count; i++) {
+				for (int32 i = 0; i < runs; i++) {
 					int32 relative = line->runs->runs[i].offset - start;
 					line->runs->runs[i].offset = relative > 0 ? relative : 0;
 				}
@@ -737,8 +787,8 @@ YTextView::Rescan()
 			break;
 		start += lineLength + 1;
 	}
-	if (fCurrentLine >= fLines.CountItems())
-		fCurrentLine = fLines.CountItems() - 1;
+	if (fCurrentLine >= fLineCount)
+		fCurrentLine = fLineCount - 1;
 	if (fCurrentLine < 0)
 		fCurrentLine = 0;
 }
@@ -808,5 +858,5 @@ YTextView::GapAfter(const Line *line, int32 index) const
 YTextView::Line *
 YTextView::LineRecord(int32 line) const
 {
-	return static_cast<Line *>(fLines.ItemAt(line));
+	return line >= 0 && line < fLineCount ? &fLines[line] : NULL;
 }

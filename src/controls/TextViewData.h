@@ -4,7 +4,7 @@
 // A line record holds what the line table needs (length, width, height, ascent, the line's own
 // runs relative to its start) and three values rebuilt with it that spare walks over the table:
 // the line's first byte, its top below the text rect's top and the index of the global run its
-// first run copies. Rebuilt as a whole on every rescan; owned by the view (malloc'd).
+// first run copies. Rebuilt as a whole on every rescan, in storage the view keeps.
 
 #include <string.h>
 

@@ -36,7 +36,7 @@ YTextView::LineTop(int32 line) const
 int32
 YTextView::LineOfByte(int32 offset) const
 {
-	int32 low = 0, high = fLines.CountItems() - 1;
+	int32 low = 0, high = fLineCount - 1;
 	while (low < high) {
 		int32 mid = low + (high - low + 1) / 2;
 		if (LineRecord(mid)->start <= offset)
@@ -91,7 +91,7 @@ YTextView::LineWidth(int32 line) const
 float
 YTextView::TextHeight(int32 startLine, int32 endLine) const
 {
-	const int32 count = fLines.CountItems();
+	const int32 count = fLineCount;
 	if (startLine < 0 || count == 0)
 		return 0;
 	if (endLine < 0 || endLine >= count)
@@ -130,7 +130,7 @@ YTextView::LineAt(int32 offset, bool utf8) const
 int32
 YTextView::LineAt(YPoint point, bool mustBeVisible) const
 {
-	if (fLines.IsEmpty())
+	if ((fLineCount == 0))
 		return -1;
 	if (mustBeVisible) {
 		YRegion visible = VisibleBoundsRegion();
@@ -139,7 +139,7 @@ YTextView::LineAt(YPoint point, bool mustBeVisible) const
 			return -1;
 	}
 	const float base = TextRect().top;
-	int32 low = 0, high = fLines.CountItems() - 1;
+	int32 low = 0, high = fLineCount - 1;
 	while (low < high) {
 		int32 mid = low + (high - low + 1) / 2;
 		if (base + LineRecord(mid)->top <= point.y)
@@ -165,7 +165,7 @@ YTextView::PointAt(int32 offset, float *height, bool wholeLine, bool utf8) const
 	if (utf8)
 		offset = BytesOfChars(offset);
 	const YRect rect = TextRect();
-	if (offset < 0 || offset >= fText.Length() || !rect.IsValid() || fLines.IsEmpty())
+	if (offset < 0 || offset >= fText.Length() || !rect.IsValid() || (fLineCount == 0))
 		return none;
 	const Line *line = LineRecord(LineOfByte(offset));
 	const int32 byte = offset - line->start;
@@ -235,7 +235,7 @@ YTextView::GetTextRegion(int32 start, int32 end, YRegion *region, bool utf8) con
 		return;
 	region->MakeEmpty();
 	const YRect rect = TextRect();
-	if (!rect.IsValid() || fLines.IsEmpty())
+	if (!rect.IsValid() || (fLineCount == 0))
 		return;
 	if (utf8) {
 		start = BytesOfChars(start);
@@ -272,7 +272,7 @@ YTextView::CurrentLine() const
 void
 YTextView::GoToLine(int32 line)
 {
-	if (line < 0 || line >= fLines.CountItems() || line == fCurrentLine)
+	if (line < 0 || line >= fLineCount || line == fCurrentLine)
 		return;
 	fCurrentLine = line;
 	ScrollToOffset(OffsetAt(line, false), false);
@@ -300,7 +300,7 @@ YTextView::GetPreferredSize(float *width, float *height)
 {
 	if (width != NULL) {
 		float widest = 0;
-		for (int32 i = 0; i < fLines.CountItems(); i++) {
+		for (int32 i = 0; i < fLineCount; i++) {
 			if (LineRecord(i)->width > widest)
 				widest = LineRecord(i)->width;
 		}
@@ -314,7 +314,7 @@ void
 YTextView::Draw(YRect updateRect)
 {
 	const YRect rect = TextRect();
-	if (!IsVisible() || fText.Length() == 0 || fLines.IsEmpty() || !rect.IsValid())
+	if (!IsVisible() || fText.Length() == 0 || (fLineCount == 0) || !rect.IsValid())
 		return;
 	const YRect area = rect & updateRect;
 	if (!area.IsValid())
@@ -353,7 +353,7 @@ YTextView::Draw(YRect updateRect)
 
 	// The first line whose bottom reaches the region, then on while the tops are inside it.
 	const YRect frame = region.Frame();
-	int32 low = 0, high = fLines.CountItems() - 1;
+	int32 low = 0, high = fLineCount - 1;
 	while (low < high) {
 		int32 mid = low + (high - low) / 2;
 		if (rect.top + LineRecord(mid)->top + LineRecord(mid)->height < frame.top)
@@ -362,7 +362,7 @@ YTextView::Draw(YRect updateRect)
 			high = mid;
 	}
 	const y_rgb_color cursor = shown(y_ui_color(Y_DOCUMENT_CURSOR_COLOR));
-	for (int32 i = low; i < fLines.CountItems(); i++) {
+	for (int32 i = low; i < fLineCount; i++) {
 		const Line *line = LineRecord(i);
 		const float top = rect.top + line->top;
 		if (top > frame.bottom)

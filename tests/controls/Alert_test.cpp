@@ -24,7 +24,6 @@
 
 #include "controls/AlertPrivate.h"
 #include "controls/ControlTestUtil.h"
-#include "controls/ForwardedInput.h"
 #include "interface/DrawTestUtil.h"
 #include "interface/EventTestUtil.h"
 
@@ -99,7 +98,16 @@ LayoutOf(YAlert *alert)
 
 class AlertRecording : public RecordingControls {
 protected:
-	bool Settle(YWindow *window) { return SettleForwarded(fApp->Get(), window); }
+	// Within the deadline the application's queue refuses messages (it has quit); then its
+	// thread is joined, so nothing of it runs on.
+	bool ApplicationQuit()
+	{
+		if (!test_wait::WaitUntil([] { return yol_app_messenger.SendMessage('ping') != Y_OK; }))
+			return false;
+		delete fApp;
+		fApp = nullptr;
+		return true;
+	}
 };
 
 TEST_F(AlertRecording, TheLayoutKeepsTheButtonsRightAlignedTenApartInEveryWidthMode)
@@ -310,6 +318,7 @@ TEST_F(AlertRecording, ABlockingGoReturnsTheIndexAndTheAlertIsGone)
 	std::thread waiter([&] { result = alert->Go(); });
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
 	PostClick(alert, second);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -328,6 +337,7 @@ TEST_F(AlertRecording, TwoQueuedClicksAnswerOnce)
 	PostClick(alert, first);
 	PostClick(alert, third);
 	alert->Unlock();
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 0);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -342,6 +352,7 @@ TEST_F(AlertRecording, ClosingWithoutAButtonWakesABlockingGoWithMinusOne)
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
 	// What the engine sends when the user closes the window.
 	ASSERT_EQ(alert->PostMessage(Y_QUIT_REQUESTED), Y_OK);
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), -1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -459,11 +470,19 @@ TEST_F(AlertRecording, GoFalseOnTheApplicationsThreadAnswersInput)
 	opener.fAlert = alert;
 	ASSERT_EQ(app->PostMessage(kOpen, &opener), Y_OK);
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
-	// Input for the other window: the modal alert gets it, at the same screen point.
+	// Input for the other window: the modal alert gets it, at the same screen point. The
+	// alert joins the modal list just after it starts, and its loop keeps the application
+	// locked: a click that came too early went to the other window, so click until answered.
 	const YPoint where = screen - kWindowLeftTop;
-	Inject(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop));
-	Inject(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop));
-	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
+	const auto end = test_wait::Deadline();
+	while (!outcome.done.load() && std::chrono::steady_clock::now() < end) {
+		// Straight to the application: its idle wait cannot lock it while the loop runs.
+		recording::RecordingWindow *window = recording::EngineWindow(fWindow);
+		EXPECT_EQ(window->PostInput(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop)), Y_OK);
+		EXPECT_EQ(window->PostInput(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop)), Y_OK);
+		test_wait::WaitUntil([&] { return outcome.done.load(); }, std::chrono::milliseconds(200));
+	}
+	ASSERT_TRUE(outcome.done.load());
 	EXPECT_EQ(outcome.result.load(), 1);
 	EXPECT_TRUE(Gone(messenger));
 	ASSERT_TRUE(app->Lock());
@@ -490,16 +509,20 @@ TEST_F(AlertRecording, AnOpenAlertTakesTheInputOfOtherWindows)
 	std::atomic<int32> result{-2};
 	std::thread waiter([&] { result = alert->Go(); });
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return alert->IsRunning(); }));
+	// Go holds the alert's lock until it is shown and on the modal list.
+	ASSERT_TRUE(alert->Lock());
+	alert->Unlock();
 	const YPoint where = screen - kWindowLeftTop;
 	Inject(event_test::Mouse(Y_MOUSE_DOWN, where, kWindowLeftTop));
 	Inject(event_test::Mouse(Y_MOUSE_UP, where, kWindowLeftTop));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 0);
 	EXPECT_EQ(counter->fPresses.load(), 0);
 	// The alert gone, the window gets its input again.
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
 	Inject(event_test::Mouse(Y_MOUSE_DOWN, YPoint(5, 5), kWindowLeftTop));
-	EXPECT_TRUE(Settle(fWindow));
+	EXPECT_TRUE(WaitIdle());
 	EXPECT_EQ(counter->fPresses.load(), 1);
 }
 
@@ -522,7 +545,7 @@ TEST_F(AlertRecording, QuitDuringABlockingAlertFromAWindowNeitherHangsNorAnswers
 	ASSERT_EQ(yol_app_messenger.SendMessage(Y_QUIT_REQUESTED), Y_OK);
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
 	EXPECT_EQ(outcome.result.load(), -1);
-	ASSERT_TRUE(test_wait::WaitUntil([&] { return yol_app == nullptr; }));
+	ASSERT_TRUE(ApplicationQuit());
 	fWindow = nullptr;
 }
 
@@ -544,7 +567,7 @@ TEST_F(AlertRecording, QuitDuringANestedAlertOnTheApplicationsThreadEndsIt)
 	ASSERT_EQ(yol_app_messenger.SendMessage(Y_QUIT_REQUESTED), Y_OK);
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return outcome.done.load(); }));
 	EXPECT_EQ(outcome.result.load(), -1);
-	ASSERT_TRUE(test_wait::WaitUntil([&] { return yol_app == nullptr; }));
+	ASSERT_TRUE(ApplicationQuit());
 	fWindow = nullptr;
 }
 
@@ -615,6 +638,7 @@ TEST_F(AlertScreen, AClickOnTheSecondButtonAnswersABlockingGoAndTheAlertIsGone)
 	yolkit::test::MouseMove(ScreenPoint(second));
 	yolkit::test::MouseDown(ScreenPoint(second));
 	yolkit::test::MouseUp(ScreenPoint(second));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), 1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));
@@ -630,6 +654,7 @@ TEST_F(AlertScreen, TheKitsCloseActionOnAnOpenAlertGivesMinusOne)
 	yolkit::test::WindowInfo info;
 	ASSERT_TRUE(test_wait::WaitUntil([&] { return KitWindow("closing", &info); }));
 	ASSERT_TRUE(yolkit::test::UserClose(info.id));
+	EXPECT_TRUE(test_wait::WaitUntil([&] { return result.load() != -2; }));
 	waiter.join();
 	EXPECT_EQ(result.load(), -1);
 	EXPECT_TRUE(test_wait::WaitUntil([&] { return Gone(messenger); }));

@@ -524,10 +524,13 @@ TEST_F(ButtonRecording, AnActivationChangeOrADetachCancelsAPress)
 	EXPECT_EQ(ValueOf(this, fButton), 1);
 	Locked([&] {
 		fButton->RemoveSelf();
-		fButton->SetValue(0);
+		// Released by the detach: nothing is left to send on a key-up either.
+		EXPECT_EQ(fButton->Value(), 0);
 		fWindow->AddChild(fButton);
+		fButton->MakeFocus(true);
 	});
 	Release(kInside);
+	KeyUp("\n");
 	EXPECT_EQ(fWindow->Count('BTN1'), 0);
 }
 

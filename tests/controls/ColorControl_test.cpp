@@ -10,7 +10,6 @@
 #include <yolxx/interface/InterfaceDefs.h>
 
 #include "controls/ControlTestUtil.h"
-#include "controls/ForwardedInput.h"
 #include "interface/DrawTestUtil.h"
 
 using namespace control_test;
@@ -28,14 +27,13 @@ protected:
 		Add(control);
 		return control;
 	}
-	// A press and release at a point of the control (view coordinates), handled.
+	// A press and release at a point of the control (view coordinates); each input helper waits
+	// until it is handled.
 	void ClickAt(YPoint where, YPoint at = kAt)
 	{
 		Press(where + at);
 		Release(where + at);
-		EXPECT_TRUE(Settle());
 	}
-	bool Settle() { return SettleForwarded(fApp->Get(), fWindow); }
 	int32 ValueOf(YColorControl *control)
 	{
 		int32 value = 0;

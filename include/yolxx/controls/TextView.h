@@ -23,9 +23,10 @@
 #include <yolxx/graphics/Rect.h>
 #include <yolxx/graphics/Region.h>
 #include <yolxx/interface/View.h>
-#include <yolxx/support/List.h>
 #include <yolxx/support/String.h>
 #include <yolxx/support/SupportDefs.h>
+
+#include <stddef.h>
 
 class YFile;
 class YFont;
@@ -185,6 +186,8 @@ private:
 	// Runs that start at or past the end of a text style nothing: gone (never the first).
 	void DropTrailingRuns();
 	void FreeLines();
+	// Room for count lines and bytes of line runs; false when memory runs out.
+	bool ReserveLines(int32 count, size_t poolBytes);
 	// The cached fonts of the global runs, rebuilt with the lines.
 	void BuildRunFonts();
 	void FreeRunFonts();
@@ -213,7 +216,13 @@ private:
 	int32 fMaxBytes;
 	int32 fSelectStart;
 	int32 fSelectEnd;
-	YList fLines;
+	// The line table: one record per line, rebuilt as a whole by every rescan into storage
+	// kept from one rescan to the next (the lines' runs in one pool beside it).
+	Line *fLines;
+	int32 fLineCount;
+	int32 fLineCapacity;
+	void *fLinePool;
+	size_t fLinePoolSize;
 	int32 fCurrentLine;
 	int32 fCaretOffset;
 	y_rgb_color fTextBackground;
