@@ -15,6 +15,7 @@
 
 #include <yolxx/app/Application.h>
 #include <yolxx/app/Message.h>
+#include <yolxx/controls/Menu.h>
 #include <yolxx/controls/MenuItem.h>
 #include <yolxx/controls/PopUpMenu.h>
 #include <yolxx/interface/View.h>
@@ -230,6 +231,41 @@ BM_PlainWindowOfThePopUpsSize(benchmark::State &state)
 	}
 }
 BENCHMARK(BM_PlainWindowOfThePopUpsSize)->UseRealTime()->MinTime(0.5);
+
+// The same window holding a plain column menu of the same items: what drawing the items costs.
+void
+BM_PlainWindowWithTheSameMenu(benchmark::State &state)
+{
+	Application();
+	const int32 windows = kit::CountWindows();
+	for (auto _ : state) {
+		kit::ClearScreenLog();
+		YMenu *menu = new YMenu("same");
+		for (int i = 0; i < 10; i++)
+			menu->AddItem(new YMenuItem(("Item " + std::to_string(i)).c_str(), NULL));
+		float w = 0, h = 0;
+		menu->GetPreferredSize(&w, &h);
+		YWindow *window = new YWindow(YRect(kWhere.x, kWhere.y, kWhere.x + w + 4,
+			kWhere.y + h + 4), NULL, Y_NO_BORDER_WINDOW_LOOK, Y_MODAL_WINDOW_FEEL,
+			Y_AVOID_FOCUS);
+		menu->MoveTo(2, 2);
+		window->AddChild(menu);
+		window->Show();
+		if (!SpinUntil([&] { return Copied(); })) {
+			state.SkipWithError("no window on the screen");
+			break;
+		}
+		state.PauseTiming();
+		window->Lock();
+		window->Quit();
+		SpinUntil([&] {
+			kit::Sync();
+			return kit::CountWindows() == windows;
+		});
+		state.ResumeTiming();
+	}
+}
+BENCHMARK(BM_PlainWindowWithTheSameMenu)->UseRealTime()->MinTime(0.5);
 
 // Post to W, spin until W dispatched it; manual time is the post-to-dispatch latency.
 void
