@@ -224,6 +224,14 @@ TEST_F(PopUpScreen, OwnThreadDrawsOnAThreadOfItsOwn)
 	EXPECT_NE(Frames().Thread(fMenu), thread);
 	ExpectClosed();
 	EXPECT_EQ(Count(kOne), 1);
+	// Off the modal list: W's view gets the next press, which opens the pop-up again.
+	kit::MouseUp(Kit(kOpener));
+	Frames().Forget(fMenu);
+	PressToOpen();
+	kit::MouseUp(Kit(kBeside));
+	kit::MouseMove(Kit(kBeside));
+	EXPECT_TRUE(fKeeper->WaitFor(kResult, nullptr, 1));
+	ExpectClosed();
 }
 
 TEST_F(PopUpScreen, AsyncWithAutoDestructDeletesTheMenuOnceItClosed)
@@ -266,6 +274,11 @@ TEST_P(PopUpSubmenu, HoveringMoreAndChoosingThreeReturnsThree)
 	}
 	kit::MouseMove(Kit(Frames().Centre(fMenu, 2)));
 	ASSERT_TRUE(Shown(fMore, fBaseWindows + 2));
+	// Beside the pop-up: one unit right of "More", which ends 2 units inside the pop-up's
+	// right edge (its border and the gap).
+	const std::vector<kit::WindowInfo> windows = kit::Windows();
+	ASSERT_GE(windows.size(), 2u);
+	EXPECT_EQ(windows[0].frame.left, windows[1].frame.right - 1);
 	const YPoint three = Frames().Centre(fMore, 0);
 	kit::MouseMove(Kit(three));
 	if (mode.openAnyway)
