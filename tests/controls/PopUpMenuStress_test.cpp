@@ -141,10 +141,17 @@ TEST_F(PopUpStress, ThreeHundredPopUpsInEveryModeFromTwoWindowsAndAThread)
 	const int32 loopersWithWindows = loopers + 2;
 
 	std::atomic<bool> done{false};
+	// A few pings in flight per window at any time: enough to meet every nested loop, never a
+	// flood the windows must drain first.
 	std::thread pinger([&] {
+		int64 posted[2] = {0, 0};
+		OpenerWindow *targets[2] = {w1, w2};
 		while (!done) {
-			w1->PostMessage(kPing);
-			w2->PostMessage(kPing);
+			for (int32 i = 0; i < 2; i++) {
+				if (posted[i] - targets[i]->fPings.load() < 4
+					&& targets[i]->PostMessage(kPing) == Y_OK)
+					posted[i]++;
+			}
 			std::this_thread::yield();
 		}
 	});
