@@ -94,9 +94,11 @@
 #include <yolxx/controls/ListView.h>
 #include <yolxx/controls/Menu.h>
 #include <yolxx/controls/MenuBar.h>
+#include <yolxx/controls/MenuField.h>
 #include <yolxx/controls/MenuItem.h>
 #include <yolxx/controls/MenuSeparatorItem.h>
 #include <yolxx/controls/OutlineListView.h>
+#include <yolxx/controls/PopUpMenu.h>
 #include <yolxx/controls/RadioButton.h>
 #include <yolxx/controls/ScrollBar.h>
 #include <yolxx/controls/ScrollView.h>

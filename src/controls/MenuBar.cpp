@@ -5,6 +5,7 @@
 
 #include <yolxx/app/AppDefs.h>
 #include <yolxx/app/Message.h>
+#include <yolxx/controls/MenuField.h>
 #include <yolxx/controls/MenuItem.h>
 #include <yolxx/graphics/GuiEvents.h>
 #include <yolxx/interface/InterfaceDefs.h>
@@ -180,6 +181,10 @@ YMenuBar::MessageReceived(YMessage *message)
 void
 YMenuBar::MakeFocus(bool focus)
 {
+	// The field holding the bar keeps the focus itself.
+	YMenuField *field = dynamic_cast<YMenuField *>(Parent());
+	if (focus && field != NULL && field->MenuBar() == this)
+		return;
 	YView::MakeFocus(focus);
 	if (!IsFocus() && CurrentSelection() != NULL)
 		SelectItem(NULL);

@@ -7,6 +7,7 @@
 #include <yolxx/app/AppDefs.h>
 #include <yolxx/app/Message.h>
 #include <yolxx/controls/MenuItem.h>
+#include <yolxx/controls/PopUpMenu.h>
 #include <yolxx/controls/SubmenuWindow.h>
 #include <yolxx/graphics/GuiEvents.h>
 #include <yolxx/interface/Window.h>
@@ -219,7 +220,10 @@ YMenu::PostToMenu(YMenu *menu, const YMessage *message)
 void
 YMenu::Deliver(YMenuItem *item)
 {
-	if (InSubmenuWindow()) {
+	const bool inSubmenuWindow = InSubmenuWindow();
+	// A pop-up menu records the choice itself, from the delivery posted to its own window.
+	const bool popUp = !inSubmenuWindow && dynamic_cast<YPopUpMenu *>(this) != NULL;
+	if (inSubmenuWindow || popUp) {
 		YMessage delivery(Y_MENU_EVENT);
 		if (const YMessage *own = item->Message()) {
 			delivery = *own;
@@ -229,8 +233,12 @@ YMenu::Deliver(YMenuItem *item)
 		delivery.AddInt64(yol_menu::kWhen, y_real_time_clock_usecs());
 		delivery.AddPointer(yol_menu::kSource, item);
 		delivery.AddInt32(yol_menu::kIndex, IndexOf(item));
-		PostToMenu(Supermenu(), &delivery);
-		QuitOwnWindow();
+		if (popUp)
+			PostToMenu(this, &delivery);
+		else {
+			PostToMenu(Supermenu(), &delivery);
+			QuitOwnWindow();
+		}
 	} else
 		item->Invoke(NULL);
 	ItemInvoked(item);
@@ -492,8 +500,13 @@ YMenu::GetPopUpWhere(YPoint *where)
 	YWindow *window = supermenu->Window();
 	if (window == NULL || window->IsHidden() || window->IsMinimized())
 		return false;
-	if (!window->IsActivate() && dynamic_cast<YSubmenuWindow *>(window) == NULL)
-		return false;
+	if (!window->IsActivate() && dynamic_cast<YSubmenuWindow *>(window) == NULL) {
+		// A pop-up window never is active: it avoids the focus. A subclass of a pop-up menu
+		// opens its submenus too.
+		YPopUpMenu *popUp = dynamic_cast<YPopUpMenu *>(supermenu);
+		if (popUp == NULL || !popUp->IsPopUpByGo())
+			return false;
+	}
 	YRect r = fSuperitem->Frame();
 	r.left -= supermenu->fItemMargins.left;
 	r.top -= supermenu->fItemMargins.top;

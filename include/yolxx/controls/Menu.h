@@ -134,6 +134,7 @@ public:
 
 private:
 	friend class YMenuItem;
+	friend class YPopUpMenu;
 	friend class YSubmenuWindow;
 	friend class YMenuInspector;	// tests
 
