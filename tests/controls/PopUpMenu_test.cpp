@@ -567,33 +567,41 @@ public:
 };
 std::atomic<int32> AskedWindow::fAsked{0};
 
-// Its press opens a synchronous own-thread pop-up and notes when Go came back.
+// Its press opens a synchronous pop-up, in its own thread or run by the window's, and notes
+// when Go came back.
 class SyncOpener : public YView {
 public:
-	explicit SyncOpener(YRect frame) : YView(frame, "sync opener", Y_FOLLOW_ALL, 0) {}
+	SyncOpener(YRect frame, bool callerLooper)
+		: YView(frame, "sync opener", Y_FOLLOW_ALL, 0), fCallerLooper(callerLooper) {}
 	void MouseDown(YPoint) override
 	{
 		YPopUpMenu *menu = MakePopUp(NULL);
 		fMenu = menu;
-		fLabel = LabelOf(menu->Go(kWhere, true, false, false, false));
+		fLabel = LabelOf(menu->Go(kWhere, true, false, false, fCallerLooper));
 		fReturned = ++gSequence;
 		delete menu;
 	}
 	static std::atomic<YPopUpMenu *> fMenu;
 	static std::string fLabel;
 	static std::atomic<int32> fReturned;
+
+private:
+	bool fCallerLooper;
 };
 std::atomic<YPopUpMenu *> SyncOpener::fMenu{nullptr};
 std::string SyncOpener::fLabel;
 std::atomic<int32> SyncOpener::fReturned{0};
 
-// W's thread waits in Go for the pop-up's thread: quit-all asks the modal pop-up first, which
-// lets W's thread go before W is asked.
-TEST_F(PopUpQuit, DuringASynchronousOwnThreadPopUpOpenedFromAWindow)
+// W's thread waits in Go for the pop-up's thread, or runs the pop-up's loop with W locked:
+// either way quit-all first lets the modal pop-up go (asking it, or posting it a quit request),
+// which lets W's thread go before W is asked.
+class PopUpQuitFromAWindow : public PopUpQuit, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PopUpQuitFromAWindow, ReturnsBeforeTheWindowIsAsked)
 {
 	AskedWindow *window = new AskedWindow;
 	ASSERT_TRUE(window->Lock());
-	window->AddChild(new SyncOpener(window->Bounds()));
+	window->AddChild(new SyncOpener(window->Bounds(), GetParam()));
 	window->Show();
 	window->Unlock();
 	ASSERT_TRUE(engine_test::WaitForIdle(window));
@@ -611,5 +619,10 @@ TEST_F(PopUpQuit, DuringASynchronousOwnThreadPopUpOpenedFromAWindow)
 	EXPECT_LT(SyncOpener::fReturned.load(), AskedWindow::fAsked.load());
 	EXPECT_EQ(fLoopersLeft.load(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PopUpQuitFromAWindow, ::testing::Values(false, true),
+	[](const ::testing::TestParamInfo<bool> &info) {
+		return std::string(info.param ? "CallerLooper" : "OwnThread");
+	});
 
 }	// namespace
