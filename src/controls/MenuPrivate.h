@@ -35,6 +35,10 @@ Background(bool enabled)
 	return color;
 }
 
+// The border of a window showing a menu (submenu or pop-up): a frame in the menu border colour,
+// darkened when there is no menu or it is disabled. Nothing for an update inside the frame.
+void DrawWindowBorder(YView *view, YRect update, YMenu *shown);
+
 }	// namespace yol_menu
 
 // The one view of a submenu window: its border, 2 units of the window's background, then the

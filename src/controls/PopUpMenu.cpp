@@ -356,15 +356,6 @@ YPopUpMenuView::~YPopUpMenuView()
 void
 YPopUpMenuView::Draw(YRect update)
 {
-	if (Bounds().InsetByCopy(1, 1).Contains(update))
-		return;
 	YPopUpMenuWindow *window = dynamic_cast<YPopUpMenuWindow *>(Window());
-	YMenu *menu = window != NULL ? window->ShownMenu() : NULL;
-	y_rgb_color color = y_ui_color(Y_MENU_BORDER_COLOR);
-	if (menu == NULL || !menu->IsEnabled())
-		color.mix(0, 0, 0, 20);
-	SetDrawingMode(Y_OP_COPY);
-	SetPenSize(1);
-	SetHighColor(color);
-	StrokeRect(Bounds(), Y_SOLID_HIGH);
+	yol_menu::DrawWindowBorder(this, update, window != NULL ? window->ShownMenu() : NULL);
 }

@@ -118,15 +118,20 @@ YSubmenuView::~YSubmenuView()
 void
 YSubmenuView::Draw(YRect update)
 {
-	if (Bounds().InsetByCopy(1, 1).Contains(update))
-		return;
 	YSubmenuWindow *window = dynamic_cast<YSubmenuWindow *>(Window());
-	YMenu *menu = window != NULL ? window->ShownMenu() : NULL;
+	yol_menu::DrawWindowBorder(this, update, window != NULL ? window->ShownMenu() : NULL);
+}
+
+void
+yol_menu::DrawWindowBorder(YView *view, YRect update, YMenu *shown)
+{
+	if (view->Bounds().InsetByCopy(1, 1).Contains(update))
+		return;
 	y_rgb_color color = y_ui_color(Y_MENU_BORDER_COLOR);
-	if (menu == NULL || !menu->IsEnabled())
+	if (shown == NULL || !shown->IsEnabled())
 		color.mix(0, 0, 0, 20);
-	SetDrawingMode(Y_OP_COPY);
-	SetPenSize(1);
-	SetHighColor(color);
-	StrokeRect(Bounds(), Y_SOLID_HIGH);
+	view->SetDrawingMode(Y_OP_COPY);
+	view->SetPenSize(1);
+	view->SetHighColor(color);
+	view->StrokeRect(view->Bounds(), Y_SOLID_HIGH);
 }
