@@ -21,6 +21,8 @@
 #include "engines/beos/BeGraphicsWindow.h"
 #include "platform/kit/KitTest.h"
 
+#include "engine/ApplicationThread.h"
+
 namespace {
 
 constexpr uint32 kData = 0x64617461;	// 'data'
@@ -45,38 +47,6 @@ public:
 			fDowns.fetch_add(1, std::memory_order_release);
 	}
 	std::atomic<int64> fDowns{0};
-};
-
-// An application without graphics of its own, running on a thread; the benchmark's engine routes
-// its input through it.
-class ApplicationThread {
-public:
-	ApplicationThread()
-	{
-		std::unique_lock<std::mutex> lock(fLock);
-		fThread = std::thread([this] {
-			YApplication *app = new YApplication("application/x-vnd.yolxx-engine-bench", false);
-			{
-				std::lock_guard<std::mutex> guard(fLock);
-				fMade = true;
-			}
-			fChanged.notify_all();
-			app->Run();
-			delete app;
-		});
-		fChanged.wait(lock, [this] { return fMade; });
-	}
-	~ApplicationThread()
-	{
-		yol_app_messenger.SendMessage(Y_QUIT_REQUESTED);
-		fThread.join();
-	}
-
-private:
-	std::mutex fLock;
-	std::condition_variable fChanged;
-	bool fMade = false;
-	std::thread fThread;
 };
 
 void
@@ -145,7 +115,8 @@ BENCHMARK(BM_LooperSendAndReply)->UseRealTime()->MinTime(0.5);
 void
 BM_InjectedClickToLibraryWindow(benchmark::State &state)
 {
-	ApplicationThread app;
+	// Without graphics of its own: the benchmark's engine routes its input through it.
+	bench_engine::ApplicationThread app("application/x-vnd.yolxx-engine-bench", false);
 	YBeGraphicsEngine engine;
 	if (engine.Initalize() != Y_OK) {
 		state.SkipWithError("no engine");

@@ -24,6 +24,8 @@
 
 #include "platform/kit/KitTest.h"
 
+#include "engine/ApplicationThread.h"
+
 namespace {
 
 namespace kit = yolkit::test;
@@ -32,43 +34,11 @@ constexpr uint32 kOpen = 'open';
 constexpr uint32 kPing = 'ping';
 const YPoint kWhere(300, 200);
 
-class ApplicationThread {
-public:
-	ApplicationThread()
-	{
-		char home[] = "/tmp/yolxx-popup-bench-XXXXXX";
-		if (mkdtemp(home) != NULL)
-			setenv("HOME", home, 1);
-		std::unique_lock<std::mutex> lock(fLock);
-		fThread = std::thread([this] {
-			YApplication *app = new YApplication("application/x-vnd.yolxx-popup-bench", true);
-			{
-				std::lock_guard<std::mutex> guard(fLock);
-				fMade = true;
-			}
-			fChanged.notify_all();
-			app->Run();
-			delete app;
-		});
-		fChanged.wait(lock, [this] { return fMade; });
-	}
-	~ApplicationThread()
-	{
-		yol_app_messenger.SendMessage(Y_QUIT_REQUESTED);
-		fThread.join();
-	}
-
-private:
-	std::mutex fLock;
-	std::condition_variable fChanged;
-	bool fMade = false;
-	std::thread fThread;
-};
-
-ApplicationThread &
+// The application with the built-in engine, for the whole program.
+bench_engine::ApplicationThread &
 Application()
 {
-	static ApplicationThread app;
+	static bench_engine::ApplicationThread app("application/x-vnd.yolxx-popup-bench", true, "popup");
 	return app;
 }
 
