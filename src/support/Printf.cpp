@@ -21,6 +21,99 @@ const int kStringLimit = 0x7ffffffe;
 // Room for the integer digits of the largest double (309) and of any 64-bit integer in octal.
 const int kMaxIntegerDigits = 320;
 
+// The text a call builds, in place of a YString: held on the stack while it is short, so a call
+// allocates only the copy it hands out. Bytes past kStringLimit are left out as YString leaves
+// them; a block that cannot be allocated marks the text failed.
+class TextBuffer {
+public:
+	TextBuffer() = default;
+	~TextBuffer()
+	{
+		if (fText != fInline)
+			yol_free(fText);
+	}
+	TextBuffer(const TextBuffer &) = delete;
+	TextBuffer &operator=(const TextBuffer &) = delete;
+
+	int Length() const { return fLength; }
+	// Not terminated.
+	const char *String() const { return fText; }
+	char operator[](int index) const { return fText[index]; }
+	bool Failed() const { return fFailed; }
+
+	void Append(const char *bytes, int count) { Insert(bytes, count, fLength); }
+	void Append(const char *text) { Append(text, (int)strlen(text)); }
+	void Append(char c, int count) { Insert(c, count, fLength); }
+	void Prepend(const char *text) { Insert(text, (int)strlen(text), 0); }
+	void Prepend(char c, int count) { Insert(c, count, 0); }
+	void SetTo(const char *text)
+	{
+		fLength = 0;
+		Append(text);
+	}
+	void SetTo(char c, int count)
+	{
+		fLength = 0;
+		Append(c, count);
+	}
+	void Truncate(int length)
+	{
+		if (length < fLength)
+			fLength = length;
+	}
+	void MakeEmpty() { fLength = 0; }
+
+	void Insert(const char *bytes, int count, int position)
+	{
+		if (char *gap = Open(count, position))
+			memcpy(gap, bytes, (size_t)count);
+	}
+	void Insert(char c, int count, int position)
+	{
+		if (char *gap = Open(count, position))
+			memset(gap, c, (size_t)count);
+	}
+
+private:
+	// Room for count bytes before position, or NULL.
+	char *Open(int count, int position)
+	{
+		if (count <= 0 || count > kStringLimit - fLength)
+			return NULL;
+		if (fLength + count > fCapacity && !Grow(fLength + count))
+			return NULL;
+		char *gap = fText + position;
+		if (position < fLength)
+			memmove(gap + count, gap, (size_t)(fLength - position));
+		fLength += count;
+		return gap;
+	}
+
+	bool Grow(int needed)
+	{
+		int capacity = fCapacity > kStringLimit / 2 ? kStringLimit : fCapacity * 2;
+		if (capacity < needed)
+			capacity = needed;
+		char *text = (char *)yol_malloc((size_t)capacity);
+		if (text == NULL) {
+			fFailed = true;
+			return false;
+		}
+		memcpy(text, fText, (size_t)fLength);
+		if (fText != fInline)
+			yol_free(fText);
+		fText = text;
+		fCapacity = capacity;
+		return true;
+	}
+
+	char fInline[256];
+	char *fText = fInline;
+	int fLength = 0;
+	int fCapacity = (int)sizeof(fInline);
+	bool fFailed = false;
+};
+
 template<typename T>
 bool
 IsNegative(T value)
@@ -31,9 +124,9 @@ IsNegative(T value)
 		return false;
 }
 
-template<typename T>
+template<typename Text, typename T>
 void
-PrintfInt(YString &target, T value, uint8 base, int precision, bool upperCase)
+PrintfInt(Text &target, T value, uint8 base, int precision, bool upperCase)
 {
 	if (target.Length() != 0 || (base != 8 && base != 10 && base != 16))
 		return;
@@ -62,23 +155,120 @@ PrintfInt(YString &target, T value, uint8 base, int precision, bool upperCase)
 }
 
 // The exponent part: the letter, the sign and at least two digits, as in "e+06".
+template<typename Text>
 void
-AppendExponent(YString &target, bool upperCase, char sign, int exponent)
+AppendExponent(Text &target, bool upperCase, char sign, int exponent)
 {
-	YString digits;
-	y_printf_int(digits, exponent, 10, 2, false);
+	TextBuffer digits;
+	PrintfInt(digits, exponent, 10, 2, false);
 	target.Append(upperCase ? 'E' : 'e', 1);
 	target.Append(sign, 1);
-	target.Append(digits);
+	target.Append(digits.String(), digits.Length());
 }
 
+template<typename Text>
 int
-NotANumber(YString &target, int *exponentPosition, bool upperCase)
+NotANumber(Text &target, int *exponentPosition, bool upperCase)
 {
 	target.SetTo(upperCase ? "NAN" : "nan");
 	if (exponentPosition != NULL)
 		*exponentPosition = -1;
 	return -1;
+}
+
+template<typename Text>
+int
+PrintfDouble(Text &target, double value, int precision, int *exponentPosition, bool gStyle,
+	bool upperCase)
+{
+	if (target.Length() != 0 || (!gStyle && exponentPosition == NULL))
+		return -1;
+	if (exponentPosition != NULL)
+		*exponentPosition = -1;
+	if (isnan(value))
+		return NotANumber(target, exponentPosition, upperCase);
+	if (isinf(value)) {
+		target.Append(upperCase ? "INF" : "inf");
+		return -1;
+	}
+
+	if (precision < 0)
+		precision = 6;
+	if (gStyle && precision == 0)
+		precision = 1;
+
+	double integer;
+	double fraction = fabs(modf(value, &integer));
+	bool integerZero = integer == 0;
+	int digits = 0;
+	if (integerZero) {
+		target.Append('0', 1);
+		digits = 1;
+	} else {
+		// Every integer digit is produced, even for a precision of 0, so that "%.0e" keeps its
+		// leading digit.
+		char buffer[kMaxIntegerDigits];
+		while (integer != 0 && digits < kMaxIntegerDigits) {
+			int digit = (int)fabs(fmod(integer, 10.0));
+			if (digit > 9)
+				return NotANumber(target, exponentPosition, upperCase);
+			buffer[kMaxIntegerDigits - ++digits] = (char)('0' + digit);
+			modf(integer / 10.0, &integer);
+		}
+		target.Append(buffer + kMaxIntegerDigits - digits, digits);
+	}
+
+	int exponent = digits - 1;
+	if (exponent >= precision) {
+		// More integer digits than the precision allows: exponent form, cut (not rounded).
+		int cut = gStyle ? precision : precision + 1;
+		if (target.Length() > cut)
+			target.Truncate(cut);
+		if (exponentPosition != NULL)
+			*exponentPosition = target.Length();
+		AppendExponent(target, upperCase, '+', exponent);
+		return 1;
+	}
+
+	int remaining = gStyle ? precision - digits : precision - exponent;
+	if (!gStyle)
+		digits = 1;
+
+	while (fraction != 0 && remaining > 0) {
+		double digitValue;
+		fraction = modf(fraction * 10.0, &digitValue);
+		int digit = (int)digitValue;
+		if (digit > 9)
+			return NotANumber(target, exponentPosition, upperCase);
+		if (gStyle && integerZero && exponent <= 0) {
+			// Leading zeros of a small value only move the exponent.
+			exponent--;
+			if (digit == 0)
+				continue;
+			integerZero = false;
+			if (exponent < -4) {
+				target.SetTo((char)('0' + digit), 1);
+				continue;
+			}
+			if (exponent <= -2) {
+				int zeros = -exponent - 1 < remaining ? -exponent - 1 : remaining;
+				target.Append('0', zeros);
+				remaining -= zeros;
+				if (remaining <= 0)
+					break;
+			}
+		}
+		target.Append((char)('0' + digit), 1);
+		remaining--;
+	}
+
+	if (!gStyle || exponent < -4) {
+		if (exponentPosition != NULL)
+			*exponentPosition = target.Length();
+		// An exponent of zero prints as "e-00".
+		AppendExponent(target, upperCase, exponent > 0 ? '+' : '-', exponent);
+	}
+	return digits;
 }
 
 enum Modifier {
@@ -118,7 +308,8 @@ public:
 	Formatter(const char *format, size_t length, va_list args);
 	~Formatter();
 
-	YString &Run();
+	// The text, or NULL when memory ran out.
+	const TextBuffer *Run();
 
 private:
 	size_t ReadDirective(size_t start);
@@ -137,8 +328,8 @@ private:
 	const char *fFormat;
 	size_t fLength;
 	va_list fArgs;
-	YString fOutput;
-	YString fField;
+	TextBuffer fOutput;
+	TextBuffer fField;
 };
 
 Formatter::Formatter(const char *format, size_t length, va_list args)
@@ -147,10 +338,6 @@ Formatter::Formatter(const char *format, size_t length, va_list args)
 	fLength(length)
 {
 	va_copy(fArgs, args);
-	// Messages are short: a reserve saves a reallocation per piece, digit and pad byte. The text
-	// handed out is still an exact-size copy.
-	fOutput.SetMinimumBufferSize(256);
-	fField.SetMinimumBufferSize(64);
 }
 
 Formatter::~Formatter()
@@ -158,7 +345,7 @@ Formatter::~Formatter()
 	va_end(fArgs);
 }
 
-YString &
+const TextBuffer *
 Formatter::Run()
 {
 	size_t position = 0;
@@ -170,7 +357,7 @@ Formatter::Run()
 			break;
 		position = ReadDirective(start);
 	}
-	return fOutput;
+	return fOutput.Failed() || fField.Failed() ? NULL : &fOutput;
 }
 
 int
@@ -337,7 +524,7 @@ template<typename T>
 bool
 Formatter::Digits(T value, uint8 base, int precision, bool upperCase)
 {
-	y_printf_int(fField, value, base, precision, upperCase);
+	PrintfInt(fField, value, base, precision, upperCase);
 	return IsNegative(value);
 }
 
@@ -453,7 +640,7 @@ Formatter::FormatDouble(const Directive &directive, char conversion)
 
 	fField.MakeEmpty();
 	int exponentPosition = -1;
-	int point = y_printf_double(fField, value, directive.hasPrecision ? directive.precision : -1,
+	int point = PrintfDouble(fField, value, directive.hasPrecision ? directive.precision : -1,
 		&exponentPosition, gStyle, upperCase);
 	if (point > 0) {
 		if (exponentPosition < 0) {
@@ -529,94 +716,7 @@ int
 y_printf_double(YString &target, double value, int precision, int *exponentPosition,
 	bool gStyle, bool upperCase)
 {
-	if (target.Length() != 0 || (!gStyle && exponentPosition == NULL))
-		return -1;
-	if (exponentPosition != NULL)
-		*exponentPosition = -1;
-	if (isnan(value))
-		return NotANumber(target, exponentPosition, upperCase);
-	if (isinf(value)) {
-		target.Append(upperCase ? "INF" : "inf");
-		return -1;
-	}
-
-	if (precision < 0)
-		precision = 6;
-	if (gStyle && precision == 0)
-		precision = 1;
-
-	double integer;
-	double fraction = fabs(modf(value, &integer));
-	bool integerZero = integer == 0;
-	int digits = 0;
-	if (integerZero) {
-		target.Append('0', 1);
-		digits = 1;
-	} else {
-		// Every integer digit is produced, even for a precision of 0, so that "%.0e" keeps its
-		// leading digit.
-		char buffer[kMaxIntegerDigits];
-		while (integer != 0 && digits < kMaxIntegerDigits) {
-			int digit = (int)fabs(fmod(integer, 10.0));
-			if (digit > 9)
-				return NotANumber(target, exponentPosition, upperCase);
-			buffer[kMaxIntegerDigits - ++digits] = (char)('0' + digit);
-			modf(integer / 10.0, &integer);
-		}
-		target.Append(buffer + kMaxIntegerDigits - digits, digits);
-	}
-
-	int exponent = digits - 1;
-	if (exponent >= precision) {
-		// More integer digits than the precision allows: exponent form, cut (not rounded).
-		int cut = gStyle ? precision : precision + 1;
-		if (target.Length() > cut)
-			target.Truncate(cut);
-		if (exponentPosition != NULL)
-			*exponentPosition = target.Length();
-		AppendExponent(target, upperCase, '+', exponent);
-		return 1;
-	}
-
-	int remaining = gStyle ? precision - digits : precision - exponent;
-	if (!gStyle)
-		digits = 1;
-
-	while (fraction != 0 && remaining > 0) {
-		double digitValue;
-		fraction = modf(fraction * 10.0, &digitValue);
-		int digit = (int)digitValue;
-		if (digit > 9)
-			return NotANumber(target, exponentPosition, upperCase);
-		if (gStyle && integerZero && exponent <= 0) {
-			// Leading zeros of a small value only move the exponent.
-			exponent--;
-			if (digit == 0)
-				continue;
-			integerZero = false;
-			if (exponent < -4) {
-				target.SetTo((char)('0' + digit), 1);
-				continue;
-			}
-			if (exponent <= -2) {
-				int zeros = -exponent - 1 < remaining ? -exponent - 1 : remaining;
-				target.Append('0', zeros);
-				remaining -= zeros;
-				if (remaining <= 0)
-					break;
-			}
-		}
-		target.Append((char)('0' + digit), 1);
-		remaining--;
-	}
-
-	if (!gStyle || exponent < -4) {
-		if (exponentPosition != NULL)
-			*exponentPosition = target.Length();
-		// An exponent of zero prints as "e-00".
-		AppendExponent(target, upperCase, exponent > 0 ? '+' : '-', exponent);
-	}
-	return digits;
+	return PrintfDouble(target, value, precision, exponentPosition, gStyle, upperCase);
 }
 
 char *
@@ -629,14 +729,14 @@ y_strdup_vprintf(const char *format, va_list args)
 		return NULL;
 
 	Formatter formatter(format, length, args);
-	YString &text = formatter.Run();
-	if (text.Length() == 0)
+	const TextBuffer *text = formatter.Run();
+	if (text == NULL || text->Length() == 0)
 		return NULL;
-	char *copy = (char *)yol_malloc((size_t)text.Length() + 1);
+	char *copy = (char *)yol_malloc((size_t)text->Length() + 1);
 	if (copy == NULL)
 		return NULL;
-	memcpy(copy, text.String(), (size_t)text.Length());
-	copy[text.Length()] = '\0';
+	memcpy(copy, text->String(), (size_t)text->Length());
+	copy[text->Length()] = '\0';
 	return copy;
 }
 

@@ -462,16 +462,27 @@ TEST(Printf, FailedAllocationsNeverCrashAndTheFinalCopyGivesNull)
 	EXPECT_EQ(y_strdup_printf(format, 42, "abc", 2.5), nullptr);
 	yol_alloc_fail_reset();
 
-	// Any other failure leaves parts out, but the call finishes.
-	for (int nth = 1; nth <= attempts; nth++) {
-		yol_alloc_fail(nth);
-		char *partial = y_strdup_printf(format, 42, "abc", 2.5);
-		yol_alloc_fail_reset();
-		free(partial);
-	}
 	yol_alloc_fail(1, 1 << 30);
 	EXPECT_EQ(y_strdup_printf(format, 42, "abc", 2.5), nullptr);
 	yol_alloc_fail_reset();
+
+	// A text too long to be built on the stack: when its room cannot grow the call gives NULL,
+	// never a text with parts left out.
+	const char *longFormat = "%600s|%d";
+	yol_alloc_fail(1 << 30);
+	text = y_strdup_printf(longFormat, "x", 7);
+	attempts = yol_alloc_attempts();
+	yol_alloc_fail_reset();
+	ASSERT_NE(text, nullptr);
+	EXPECT_EQ(strlen(text), 602u);
+	EXPECT_STREQ(text + 599, "x|7");
+	free(text);
+	ASSERT_GT(attempts, 1);
+	for (int nth = 1; nth <= attempts; nth++) {
+		yol_alloc_fail(nth);
+		EXPECT_EQ(y_strdup_printf(longFormat, "x", 7), nullptr) << "attempt " << nth;
+		yol_alloc_fail_reset();
+	}
 }
 
 TEST(Printf, ThreadsFormatAtOnce)
