@@ -148,6 +148,15 @@ ArenaBuilder::IndexLast()
 	return IndexPosition(fFields, fIndex, fIndexMask, fFieldCount - 1);
 }
 
+inline void
+ArenaBuilder::IndexLastUnique()
+{
+	uint32 slot = fFields[fFieldCount - 1]->hash & fIndexMask;
+	while (fIndex[slot] != 0)
+		slot = (slot + 1) & fIndexMask;
+	fIndex[slot] = (uint32)fFieldCount;
+}
+
 inline uint8 *
 ArenaBuilder::Take(size_t size)
 {

@@ -13,8 +13,6 @@ using namespace yol_message;
 
 namespace yol_message {
 
-namespace {
-
 // Per-process, so names from untrusted bytes cannot be chosen to collide in the index.
 uint64
 HashSeed()
@@ -29,41 +27,11 @@ HashSeed()
 	return seed;
 }
 
-}	// namespace
-
 uint32
 HashName(const char *name, uint32 length)
 {
-	uint64 hash = HashSeed() ^ ((uint64)length * 0x9E3779B97F4A7C15ULL);
-	const uint8 *p = reinterpret_cast<const uint8 *>(name);
-	uint32 left = length;
-	for (; left > 8; p += 8, left -= 8) {
-		uint64 chunk;
-		memcpy(&chunk, p, 8);
-		hash = (hash ^ chunk) * 0xbf58476d1ce4e5b9ULL;
-		hash ^= hash >> 31;
-	}
-	// The last bytes in whole loads (overlapping ones when short), the length being mixed in.
-	uint64 tail;
-	if (left == 8 || length > 8) {
-		memcpy(&tail, p + left - 8, 8);
-	} else if (left >= 4) {
-		uint32 low, high;
-		memcpy(&low, p, 4);
-		memcpy(&high, p + left - 4, 4);
-		tail = (uint64)low | (uint64)high << 32;
-	} else if (left > 0) {
-		tail = (uint64)p[0] | (uint64)p[left / 2] << 8 | (uint64)p[left - 1] << 16;
-	} else {
-		tail = 0;
-	}
-	hash = (hash ^ tail) * 0x94d049bb133111ebULL;
-	hash ^= hash >> 32;
-	hash *= 0xff51afd7ed558ccdULL;
-	hash ^= hash >> 29;
-	return (uint32)hash;
+	return HashName(HashSeed(), name, length);
 }
-
 
 bool
 MakeCopiedItem(const void *data, uint32 size, Item *item)
@@ -202,7 +170,7 @@ ArenaBuilder::~ArenaBuilder()
 }
 
 bool
-ArenaBuilder::Start(const ArenaPlan &plan)
+ArenaBuilder::Start(const ArenaPlan &plan, const uint32 *index)
 {
 	const size_t size = plan.Size();
 	if (size == 0)
@@ -210,12 +178,12 @@ ArenaBuilder::Start(const ArenaPlan &plan)
 	void *arena = yol_malloc(size);
 	if (arena == NULL)
 		return false;
-	StartIn(arena, size, plan);
+	StartIn(arena, size, plan, index);
 	return true;
 }
 
 void
-ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan)
+ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan, const uint32 *index)
 {
 	fArena = static_cast<uint8 *>(arena);
 	fSize = size;
@@ -230,7 +198,10 @@ ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan)
 	if (plan.indexSlots > 0) {
 		fIndex = reinterpret_cast<uint32 *>(fArena + fUsed);
 		fIndexMask = plan.indexSlots - 1;
-		memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
+		if (index != NULL)
+			memcpy(fIndex, index, sizeof(uint32) * (size_t)plan.indexSlots);
+		else
+			memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
 		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
 	}
 }

@@ -53,8 +53,6 @@ struct NewItem {
 };
 
 constexpr int32 kLinearFields = 8;
-// Unflatten compares the names of forms of up to this many fields before it allocates.
-constexpr int32 kNamesCheckedFirst = 16;
 // First items up to this size are kept in the field's block.
 constexpr uint32 kInlineLimit = 256;
 constexpr uint32 kHeaderSize = 61;
@@ -67,7 +65,43 @@ constexpr uint32 kMaxItemSize = 0x7fffffff;
 constexpr uint32 kMessengerItemSize = 44;
 constexpr uint32 kFlatMessengerSize = 40;
 
+// The seed of every name hash of this process.
+uint64 HashSeed();
 uint32 HashName(const char *name, uint32 length);
+
+// HashName with the seed fetched once, for loops over many names.
+inline uint32
+HashName(uint64 seed, const char *name, uint32 length)
+{
+	uint64 hash = seed ^ ((uint64)length * 0x9E3779B97F4A7C15ULL);
+	const uint8 *p = reinterpret_cast<const uint8 *>(name);
+	uint32 left = length;
+	for (; left > 8; p += 8, left -= 8) {
+		uint64 chunk;
+		memcpy(&chunk, p, 8);
+		hash = (hash ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+		hash ^= hash >> 31;
+	}
+	// The last bytes in whole loads (overlapping ones when short), the length being mixed in.
+	uint64 tail;
+	if (left == 8 || length > 8) {
+		memcpy(&tail, p + left - 8, 8);
+	} else if (left >= 4) {
+		uint32 low, high;
+		memcpy(&low, p, 4);
+		memcpy(&high, p + left - 4, 4);
+		tail = (uint64)low | (uint64)high << 32;
+	} else if (left > 0) {
+		tail = (uint64)p[0] | (uint64)p[left / 2] << 8 | (uint64)p[left - 1] << 16;
+	} else {
+		tail = 0;
+	}
+	hash = (hash ^ tail) * 0x94d049bb133111ebULL;
+	hash ^= hash >> 32;
+	hash *= 0xff51afd7ed558ccdULL;
+	hash ^= hash >> 29;
+	return (uint32)hash;
+}
 
 // Names and values are mostly a few bytes: those are copied with fixed-size moves, not a call.
 inline void
@@ -220,10 +254,11 @@ public:
 	ArenaBuilder(const ArenaBuilder &) = delete;
 	ArenaBuilder &operator=(const ArenaBuilder &) = delete;
 
-	// False when the arena cannot be allocated.
-	bool Start(const ArenaPlan &plan);
+	// False when the arena cannot be allocated. With index, the planned index starts as a copy
+	// of it, so the fields must come in the positions it holds.
+	bool Start(const ArenaPlan &plan, const uint32 *index = NULL);
 	// Builds in a block of size bytes from yol_malloc, planned with plan or larger.
-	void StartIn(void *arena, size_t size, const ArenaPlan &plan);
+	void StartIn(void *arena, size_t size, const ArenaPlan &plan, const uint32 *index = NULL);
 	// The field block with its first item; every item's bytes are copied into the arena.
 	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 		const NewItem &first);
@@ -231,6 +266,8 @@ public:
 	// Enters the field added last into the planned index; false when a field of its name is
 	// there already.
 	bool IndexLast();
+	// Enters the field added last, known to have a name of its own.
+	void IndexLastUnique();
 	// Room for bytes planned with AddBytes, or NULL.
 	uint8 *TakeBytes(uint32 size);
 
