@@ -154,21 +154,6 @@ BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool
 	return true;
 }
 
-size_t
-ArenaPlan::Size() const
-{
-	const uint64 size = ArenaHeaderSize() + Aligned(sizeof(Field *) * (uint64)fields)
-		+ Aligned(sizeof(Item) * runItems) + Aligned(sizeof(uint32) * (uint64)indexSlots) + bytes;
-	if (fields < 0 || runItems > UINT32_MAX || size > (uint64)SIZE_MAX / 2)
-		return 0;
-	return (size_t)size;
-}
-
-ArenaBuilder::~ArenaBuilder()
-{
-	yol_free(fArena);
-}
-
 bool
 ArenaBuilder::Start(const ArenaPlan &plan, const uint32 *index)
 {
@@ -181,36 +166,6 @@ ArenaBuilder::Start(const ArenaPlan &plan, const uint32 *index)
 	StartIn(arena, size, plan, index);
 	return true;
 }
-
-void
-ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan, const uint32 *index)
-{
-	fArena = static_cast<uint8 *>(arena);
-	fSize = size;
-	reinterpret_cast<ArenaHeader *>(fArena)->size = size;
-	fPlannedFields = plan.fields;
-	fUsed = ArenaHeaderSize();
-	fFields = reinterpret_cast<Field **>(fArena + fUsed);
-	fUsed += Aligned(sizeof(Field *) * (size_t)plan.fields);
-	fRunItems = reinterpret_cast<Item *>(fArena + fUsed);
-	fRunItemsEnd = fRunItems + plan.runItems;
-	fUsed += Aligned(sizeof(Item) * (size_t)plan.runItems);
-	if (plan.indexSlots > 0) {
-		fIndex = reinterpret_cast<uint32 *>(fArena + fUsed);
-		fIndexMask = plan.indexSlots - 1;
-		if (index != NULL)
-			memcpy(fIndex, index, sizeof(uint32) * (size_t)plan.indexSlots);
-		else
-			memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
-		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
-	}
-}
-
-
-
-
-
-
 
 void *
 ArenaBuilder::Release()
@@ -448,10 +403,12 @@ YMessage::MakeEmpty()
 		return;
 	for (int32 i = 0; !whole && i < fFieldCount; i++)
 		FreeField(fFields[i]);
-	if (!fFieldsInArena)
+	if (!fFieldsInArena && fFields != NULL)
 		yol_free(fFields);
-	FreeIndex(fIndex, fArena);
-	yol_free(fArena);
+	if (fIndex != NULL)
+		FreeIndex(fIndex, fArena);
+	if (fArena != NULL)
+		yol_free(fArena);
 	fArena = NULL;
 	fFieldsInArena = false;
 	fFields = NULL;
@@ -509,10 +466,36 @@ YMessage::ReserveFields(int32 count)
 	}
 }
 
+void *
+YMessage::DetachWholeArena()
+{
+	FieldsChanged();
+	void *arena = fArena;
+	// The fields, their array and index all lie in the arena; nothing else is to be freed.
+	if (fIndex != NULL && !InArena(arena, fIndex))
+		yol_free(fIndex);
+	fArena = NULL;
+	fFieldsInArena = false;
+	fFields = NULL;
+	fFieldCount = 0;
+	fFieldCapacity = 0;
+	fIndex = NULL;
+	fIndexMask = 0;
+	fFlatSize = kHeaderSize;
+	return arena;
+}
+
 void
 YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 {
-	MakeEmpty();
+	// Mostly the message was emptied just before.
+	if (fFields != NULL || fIndex != NULL || fArena != NULL
+		|| fFlatCache.load(std::memory_order_relaxed) != NULL) {
+		MakeEmpty();
+	} else {
+		fFlatRecords.store(NULL, std::memory_order_relaxed);
+		fFlattened.store(false, std::memory_order_relaxed);
+	}
 	fFieldCount = builder.FieldCount();
 	fFieldCapacity = fFieldCount;
 	fFlatSize = builder.FlatSize();

@@ -15,6 +15,7 @@
 // replaced stays until the message is emptied, and an array that grows moves to the heap. A
 // message read again and again reuses its arena while it holds every field whole.
 
+#include <stdint.h>
 #include <string.h>
 
 #include <yolxx/app/Message.h>
@@ -170,40 +171,63 @@ HasZeroByte(const uint8 *p, uint32 size)
 		memcpy(&b, p + size - 8, 8);
 		return (((a - low) & ~a) | ((b - low) & ~b)) & high;
 	}
-	for (uint32 i = 0; i < size; i++) {
-		if (p[i] == 0)
-			return true;
+	if (size >= 4) {
+		uint32 a, b;
+		memcpy(&a, p, 4);
+		memcpy(&b, p + size - 4, 4);
+		return (((a - (uint32)low) & ~a) | ((b - (uint32)low) & ~b)) & (uint32)high;
 	}
-	return false;
+	return size > 0 && (p[0] == 0 || p[size / 2] == 0 || p[size - 1] == 0);
 }
 
-// Little-endian integers of the flat form, at any alignment.
+// Little-endian integers of the flat form, at any alignment: one load or store on little-endian
+// machines.
 inline uint32
 Read32(const uint8 *p)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	uint32 value;
+	memcpy(&value, p, sizeof(value));
+	return value;
+#else
 	return (uint32)p[0] | (uint32)p[1] << 8 | (uint32)p[2] << 16 | (uint32)p[3] << 24;
+#endif
 }
 
 inline uint64
 Read64(const uint8 *p)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	uint64 value;
+	memcpy(&value, p, sizeof(value));
+	return value;
+#else
 	return (uint64)Read32(p) | (uint64)Read32(p + 4) << 32;
+#endif
 }
 
 inline void
 Write32(uint8 *p, uint32 value)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	memcpy(p, &value, sizeof(value));
+#else
 	p[0] = (uint8)value;
 	p[1] = (uint8)(value >> 8);
 	p[2] = (uint8)(value >> 16);
 	p[3] = (uint8)(value >> 24);
+#endif
 }
 
 inline void
 Write64(uint8 *p, uint64 value)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	memcpy(p, &value, sizeof(value));
+#else
 	Write32(p, (uint32)value);
 	Write32(p + 4, (uint32)(value >> 32));
+#endif
 }
 
 // The bytes a record of this item takes in the flat form.

@@ -244,14 +244,16 @@ struct FlatPlan {
 
 // Checks every record and plans the arena; false when the form is refused.
 bool
-PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam,
+PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam, uint64 seed,
 	FlatPlan *plan)
 {
-	const uint64 seed = HashSeed();
-	const uint32 slots = IndexSlotsFor(count < kFieldsCheckedFirst ? (int32)count
-		: (int32)kFieldsCheckedFirst);
+	// A few names are compared with each other directly; more through the table.
+	const bool tabled = count > (uint64)kLinearFields;
+	const uint32 slots = tabled ? IndexSlotsFor(count < kFieldsCheckedFirst ? (int32)count
+		: (int32)kFieldsCheckedFirst) : 0;
 	uint32 *const table = plan->table;
-	memset(table, 0, sizeof(uint32) * slots);
+	if (tabled)
+		memset(table, 0, sizeof(uint32) * slots);
 	plan->tableSlots = slots;
 	const uint32 mask = slots - 1;
 	uint32 heads[kFieldsCheckedFirst];	// offsets of the first fields' names
@@ -315,17 +317,26 @@ PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam
 		bytes += InlineOffset(nameLength);
 		if (fields < kFieldsCheckedFirst && plan->unique) {
 			const uint32 hash = HashName(seed, reinterpret_cast<const char *>(name), nameLength);
-			uint32 slot = hash & mask;
-			for (uint32 entry; (entry = table[slot]) != 0; slot = (slot + 1) & mask) {
-				const uint32 other = entry - 1;
-				if (plan->hashes[other] == hash
+			const auto same = [&](uint32 other) {
+				return plan->hashes[other] == hash
 					&& yol_message::Read32(records + heads[other] - 4) == nameLength
-					&& SameBytes(records + heads[other], name, nameLength)) {
-					plan->unique = false;
-					break;
+					&& SameBytes(records + heads[other], name, nameLength);
+			};
+			if (tabled) {
+				uint32 slot = hash & mask;
+				for (uint32 entry; (entry = table[slot]) != 0; slot = (slot + 1) & mask) {
+					if (same(entry - 1)) {
+						plan->unique = false;
+						break;
+					}
+				}
+				table[slot] = fields + 1;
+			} else {
+				for (uint32 other = 0; other < fields; other++) {
+					if (same(other))
+						plan->unique = false;
 				}
 			}
-			table[slot] = fields + 1;
 			plan->hashes[fields] = hash;
 			heads[fields] = (uint32)(name - records);
 		} else {
@@ -398,7 +409,8 @@ YMessage::Unflatten(const char *data, uint32 size)
 	// First every record is checked and the arena planned, so nothing is allocated for bytes
 	// that turn out short.
 	FlatPlan plan;
-	if (!PlanRecords(records, length, count, fromThisTeam, &plan))
+	const uint64 seed = HashSeed();
+	if (!PlanRecords(records, length, count, fromThisTeam, seed, &plan))
 		return false;
 	const int32 fields = plan.arena.fields;
 	// Records that Flatten would write the same are kept too, so a message passed on unchanged
@@ -414,7 +426,8 @@ YMessage::Unflatten(const char *data, uint32 size)
 	// another type): such forms are read item by item.
 	bool unique = plan.unique;
 	// The table that checked the names serves as the index when it has the index's size.
-	const bool tableIsIndex = plan.checked && plan.arena.indexSlots == plan.tableSlots;
+	const bool tableIsIndex = plan.checked && plan.tableSlots > 0
+		&& plan.arena.indexSlots == plan.tableSlots;
 	const uint32 *index = tableIsIndex ? plan.table : NULL;
 	ArenaBuilder builder;
 	if (unique && fields > 0) {
@@ -422,17 +435,12 @@ YMessage::Unflatten(const char *data, uint32 size)
 		const size_t needed = plan.arena.Size();
 		const size_t held = fWholeInArena && fArena != NULL ? ArenaBytes(fArena) : 0;
 		if (plan.checked && needed > 0 && held >= needed && held / 4 <= needed) {
-			void *arena = fArena;
-			if (InArena(arena, fIndex))
-				fIndex = NULL;
-			fArena = NULL;
-			MakeEmpty();
+			void *arena = DetachWholeArena();
 			builder.StartIn(arena, held, plan.arena, index);
 		} else if (!builder.Start(plan.arena, index)) {
 			return false;
 		}
 	}
-	const uint64 seed = HashSeed();
 	const bool indexed = plan.arena.indexSlots > 0;
 	const uint8 *p = records;
 	const uint8 *previous = NULL;
