@@ -237,6 +237,7 @@ struct FlatPlan {
 	bool unique = true;		// no name comes back after another one
 	bool checked = true;	// every name was hashed and checked: hashes and table hold them
 	uint32 hashes[kFieldsCheckedFirst];
+	uint32 heads[kFieldsCheckedFirst];	// where the fields' names start in the records
 	// Positions + 1 of the fields by hash, as in a message's index, of tableSlots slots.
 	uint32 tableSlots = 0;
 	uint32 table[kFieldsCheckedFirst * 4];
@@ -256,7 +257,6 @@ PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam
 		memset(table, 0, sizeof(uint32) * slots);
 	plan->tableSlots = slots;
 	const uint32 mask = slots - 1;
-	uint32 heads[kFieldsCheckedFirst];	// offsets of the first fields' names
 
 	const uint8 *p = records;
 	const uint8 *const end = records + length;
@@ -319,8 +319,8 @@ PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam
 			const uint32 hash = HashName(seed, reinterpret_cast<const char *>(name), nameLength);
 			const auto same = [&](uint32 other) {
 				return plan->hashes[other] == hash
-					&& yol_message::Read32(records + heads[other] - 4) == nameLength
-					&& SameBytes(records + heads[other], name, nameLength);
+					&& yol_message::Read32(records + plan->heads[other] - 4) == nameLength
+					&& SameBytes(records + plan->heads[other], name, nameLength);
 			};
 			if (tabled) {
 				uint32 slot = hash & mask;
@@ -338,7 +338,7 @@ PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam
 				}
 			}
 			plan->hashes[fields] = hash;
-			heads[fields] = (uint32)(name - records);
+			plan->heads[fields] = (uint32)(name - records);
 		} else {
 			plan->checked = false;
 		}
@@ -446,7 +446,18 @@ YMessage::Unflatten(const char *data, uint32 size)
 	const uint8 *previous = NULL;
 	uint32 previousLength = 0;
 	Field *field = NULL;
-	for (uint64 i = 0; i < count && unique; i++) {
+	// A field per record, each where the first pass saw it: no record waits for the one before.
+	const bool onePerRecord = unique && plan.checked && !plan.runs;
+	for (int32 n = 0; onePerRecord && n < fields; n++) {
+		Record record;
+		ReadRecord(records + plan.heads[n] - 4, &record);
+		if (builder.AddField(NameOf(record), record.nameLength, plan.hashes[n], record.type,
+				ItemOf(record)) == NULL)
+			return false;
+		if (indexed && !tableIsIndex)
+			builder.IndexLastUnique();
+	}
+	for (uint64 i = 0; !onePerRecord && i < count && unique; i++) {
 		Record record;
 		p = ReadRecord(p, &record);
 		const NewItem item = ItemOf(record);
