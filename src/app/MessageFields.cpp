@@ -409,6 +409,12 @@ YMessage::MakeEmpty()
 		FreeIndex(fIndex, fArena);
 	if (fArena != NULL)
 		yol_free(fArena);
+	ForgetFields();
+}
+
+void
+YMessage::ForgetFields()
+{
 	fArena = NULL;
 	fFieldsInArena = false;
 	fFields = NULL;
@@ -474,14 +480,7 @@ YMessage::DetachWholeArena()
 	// The fields, their array and index all lie in the arena; nothing else is to be freed.
 	if (fIndex != NULL && !InArena(arena, fIndex))
 		yol_free(fIndex);
-	fArena = NULL;
-	fFieldsInArena = false;
-	fFields = NULL;
-	fFieldCount = 0;
-	fFieldCapacity = 0;
-	fIndex = NULL;
-	fIndexMask = 0;
-	fFlatSize = kHeaderSize;
+	ForgetFields();
 	return arena;
 }
 
