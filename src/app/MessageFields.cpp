@@ -561,6 +561,9 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 		plan.indexSlots = IndexSlotsFor(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
+		// Fields built one by one lie apart: the next ones are fetched while this one is planned.
+		if (i + 8 < other.fFieldCount)
+			__builtin_prefetch(other.fFields[i + 8]);
 		plan.AddField(field->nameLength);
 		for (int32 k = 0; k < field->count; k++) {
 			const Item &item = field->items[k];
