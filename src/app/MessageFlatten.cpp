@@ -227,6 +227,8 @@ ItemOf(const Record &record)
 // before anything is allocated, in a table that becomes their index; those of more fields are
 // checked as their index is built.
 constexpr uint32 kFieldsCheckedFirst = 256;
+// The table's slots at most: a quarter full at most.
+constexpr uint32 kTableSlots = kFieldsCheckedFirst * 4;
 
 // The plan of the first pass over the records.
 struct FlatPlan {
@@ -240,7 +242,7 @@ struct FlatPlan {
 	uint32 heads[kFieldsCheckedFirst];	// where the fields' names start in the records
 	// Positions + 1 of the fields by hash, as in a message's index, of tableSlots slots.
 	uint32 tableSlots = 0;
-	uint32 table[kFieldsCheckedFirst * 4];
+	uint32 table[kTableSlots];
 };
 
 // Checks every record and plans the arena; false when the form is refused.
@@ -250,8 +252,10 @@ PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam
 {
 	// A few names are compared with each other directly; more through the table.
 	const bool tabled = count > (uint64)kLinearFields;
-	const uint32 slots = tabled ? IndexSlotsFor(count < kFieldsCheckedFirst ? (int32)count
+	uint32 slots = tabled ? IndexSlotsFor(count < kFieldsCheckedFirst ? (int32)count
 		: (int32)kFieldsCheckedFirst) : 0;
+	if (slots > kTableSlots)
+		slots = kTableSlots;
 	uint32 *const table = plan->table;
 	if (tabled)
 		memset(table, 0, sizeof(uint32) * slots);
