@@ -2,6 +2,8 @@
 // The hot parts of building fields whole in an arena, inline for the loops of Unflatten and the
 // copies. Internal; included by MessageFields.h.
 
+#include "support/Alloc.h"
+
 namespace yol_message {
 
 inline bool
@@ -140,12 +142,62 @@ ArenaPlan::AddBytes(uint32 size)
 	bytes += Aligned(size);
 }
 
+inline size_t
+ArenaPlan::Size() const
+{
+	const uint64 size = ArenaHeaderSize() + Aligned(sizeof(Field *) * (uint64)fields)
+		+ Aligned(sizeof(Item) * runItems) + Aligned(sizeof(uint32) * (uint64)indexSlots) + bytes;
+	if (fields < 0 || runItems > UINT32_MAX || size > (uint64)SIZE_MAX / 2)
+		return 0;
+	return (size_t)size;
+}
+
+inline
+ArenaBuilder::~ArenaBuilder()
+{
+	if (fArena != NULL)
+		yol_free(fArena);
+}
+
+inline void
+ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan, const uint32 *index)
+{
+	fArena = static_cast<uint8 *>(arena);
+	fSize = size;
+	reinterpret_cast<ArenaHeader *>(fArena)->size = size;
+	fPlannedFields = plan.fields;
+	fUsed = ArenaHeaderSize();
+	fFields = reinterpret_cast<Field **>(fArena + fUsed);
+	fUsed += Aligned(sizeof(Field *) * (size_t)plan.fields);
+	fRunItems = reinterpret_cast<Item *>(fArena + fUsed);
+	fRunItemsEnd = fRunItems + plan.runItems;
+	fUsed += Aligned(sizeof(Item) * (size_t)plan.runItems);
+	if (plan.indexSlots > 0) {
+		fIndex = reinterpret_cast<uint32 *>(fArena + fUsed);
+		fIndexMask = plan.indexSlots - 1;
+		if (index != NULL)
+			memcpy(fIndex, index, sizeof(uint32) * (size_t)plan.indexSlots);
+		else
+			memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
+		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
+	}
+}
+
 inline bool
 ArenaBuilder::IndexLast()
 {
 	if (fIndex == NULL || fFieldCount == 0)
 		return false;
 	return IndexPosition(fFields, fIndex, fIndexMask, fFieldCount - 1);
+}
+
+inline void
+ArenaBuilder::IndexLastUnique()
+{
+	uint32 slot = fFields[fFieldCount - 1]->hash & fIndexMask;
+	while (fIndex[slot] != 0)
+		slot = (slot + 1) & fIndexMask;
+	fIndex[slot] = (uint32)fFieldCount;
 }
 
 inline uint8 *
@@ -194,16 +246,34 @@ inline Field *
 ArenaBuilder::AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 	const NewItem &first)
 {
-	uint8 *block = fFieldCount < fPlannedFields ? Take(InlineOffset(length)) : NULL;
-	if (block == NULL) {
+	// The field's block and the bytes of its first item, taken at once.
+	const size_t head = InlineOffset(length);
+	const size_t size = head + (first.copy ? Aligned(first.size) : 0);
+	if (fFieldCount >= fPlannedFields || size > fSize - fUsed) {
 		fOverflow = true;
 		return NULL;
 	}
+	uint8 *block = fArena + fUsed;
+	fUsed += size;
 	Field *field = reinterpret_cast<Field *>(block);
 	InitField(field, name, length, hash, type, true);
-	Store(first, &field->first);
+	Item &stored = field->first;
+	stored.copied = first.copy;
+	stored.inlined = false;
+	if (!first.copy) {
+		stored.data = const_cast<void *>(first.bytes);
+		stored.size = sizeof(void *);
+	} else {
+		stored.size = first.size;
+		stored.data = NULL;
+		if (first.size > 0) {
+			CopyBytes(block + head, first.bytes, first.size);
+			stored.data = block + head;
+			stored.inlined = true;
+		}
+	}
 	fFields[fFieldCount++] = field;
-	fFlatSize += RecordSize(length, field->first);
+	fFlatSize += RecordSize(length, stored);
 	return field;
 }
 

@@ -13,8 +13,6 @@ using namespace yol_message;
 
 namespace yol_message {
 
-namespace {
-
 // Per-process, so names from untrusted bytes cannot be chosen to collide in the index.
 uint64
 HashSeed()
@@ -29,41 +27,11 @@ HashSeed()
 	return seed;
 }
 
-}	// namespace
-
 uint32
 HashName(const char *name, uint32 length)
 {
-	uint64 hash = HashSeed() ^ ((uint64)length * 0x9E3779B97F4A7C15ULL);
-	const uint8 *p = reinterpret_cast<const uint8 *>(name);
-	uint32 left = length;
-	for (; left > 8; p += 8, left -= 8) {
-		uint64 chunk;
-		memcpy(&chunk, p, 8);
-		hash = (hash ^ chunk) * 0xbf58476d1ce4e5b9ULL;
-		hash ^= hash >> 31;
-	}
-	// The last bytes in whole loads (overlapping ones when short), the length being mixed in.
-	uint64 tail;
-	if (left == 8 || length > 8) {
-		memcpy(&tail, p + left - 8, 8);
-	} else if (left >= 4) {
-		uint32 low, high;
-		memcpy(&low, p, 4);
-		memcpy(&high, p + left - 4, 4);
-		tail = (uint64)low | (uint64)high << 32;
-	} else if (left > 0) {
-		tail = (uint64)p[0] | (uint64)p[left / 2] << 8 | (uint64)p[left - 1] << 16;
-	} else {
-		tail = 0;
-	}
-	hash = (hash ^ tail) * 0x94d049bb133111ebULL;
-	hash ^= hash >> 32;
-	hash *= 0xff51afd7ed558ccdULL;
-	hash ^= hash >> 29;
-	return (uint32)hash;
+	return HashName(HashSeed(), name, length);
 }
-
 
 bool
 MakeCopiedItem(const void *data, uint32 size, Item *item)
@@ -186,23 +154,8 @@ BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool
 	return true;
 }
 
-size_t
-ArenaPlan::Size() const
-{
-	const uint64 size = ArenaHeaderSize() + Aligned(sizeof(Field *) * (uint64)fields)
-		+ Aligned(sizeof(Item) * runItems) + Aligned(sizeof(uint32) * (uint64)indexSlots) + bytes;
-	if (fields < 0 || runItems > UINT32_MAX || size > (uint64)SIZE_MAX / 2)
-		return 0;
-	return (size_t)size;
-}
-
-ArenaBuilder::~ArenaBuilder()
-{
-	yol_free(fArena);
-}
-
 bool
-ArenaBuilder::Start(const ArenaPlan &plan)
+ArenaBuilder::Start(const ArenaPlan &plan, const uint32 *index)
 {
 	const size_t size = plan.Size();
 	if (size == 0)
@@ -210,36 +163,9 @@ ArenaBuilder::Start(const ArenaPlan &plan)
 	void *arena = yol_malloc(size);
 	if (arena == NULL)
 		return false;
-	StartIn(arena, size, plan);
+	StartIn(arena, size, plan, index);
 	return true;
 }
-
-void
-ArenaBuilder::StartIn(void *arena, size_t size, const ArenaPlan &plan)
-{
-	fArena = static_cast<uint8 *>(arena);
-	fSize = size;
-	reinterpret_cast<ArenaHeader *>(fArena)->size = size;
-	fPlannedFields = plan.fields;
-	fUsed = ArenaHeaderSize();
-	fFields = reinterpret_cast<Field **>(fArena + fUsed);
-	fUsed += Aligned(sizeof(Field *) * (size_t)plan.fields);
-	fRunItems = reinterpret_cast<Item *>(fArena + fUsed);
-	fRunItemsEnd = fRunItems + plan.runItems;
-	fUsed += Aligned(sizeof(Item) * (size_t)plan.runItems);
-	if (plan.indexSlots > 0) {
-		fIndex = reinterpret_cast<uint32 *>(fArena + fUsed);
-		fIndexMask = plan.indexSlots - 1;
-		memset(fIndex, 0, sizeof(uint32) * (size_t)plan.indexSlots);
-		fUsed += Aligned(sizeof(uint32) * (size_t)plan.indexSlots);
-	}
-}
-
-
-
-
-
-
 
 void *
 ArenaBuilder::Release()
@@ -477,10 +403,18 @@ YMessage::MakeEmpty()
 		return;
 	for (int32 i = 0; !whole && i < fFieldCount; i++)
 		FreeField(fFields[i]);
-	if (!fFieldsInArena)
+	if (!fFieldsInArena && fFields != NULL)
 		yol_free(fFields);
-	FreeIndex(fIndex, fArena);
-	yol_free(fArena);
+	if (fIndex != NULL)
+		FreeIndex(fIndex, fArena);
+	if (fArena != NULL)
+		yol_free(fArena);
+	ForgetFields();
+}
+
+void
+YMessage::ForgetFields()
+{
 	fArena = NULL;
 	fFieldsInArena = false;
 	fFields = NULL;
@@ -538,10 +472,29 @@ YMessage::ReserveFields(int32 count)
 	}
 }
 
+void *
+YMessage::DetachWholeArena()
+{
+	FieldsChanged();
+	void *arena = fArena;
+	// The fields, their array and index all lie in the arena; nothing else is to be freed.
+	if (fIndex != NULL && !InArena(arena, fIndex))
+		yol_free(fIndex);
+	ForgetFields();
+	return arena;
+}
+
 void
 YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 {
-	MakeEmpty();
+	// Mostly the message was emptied just before.
+	if (fFields != NULL || fIndex != NULL || fArena != NULL
+		|| fFlatCache.load(std::memory_order_relaxed) != NULL) {
+		MakeEmpty();
+	} else {
+		fFlatRecords.store(NULL, std::memory_order_relaxed);
+		fFlattened.store(false, std::memory_order_relaxed);
+	}
 	fFieldCount = builder.FieldCount();
 	fFieldCapacity = fFieldCount;
 	fFlatSize = builder.FlatSize();
@@ -608,6 +561,9 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 		plan.indexSlots = IndexSlotsFor(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
+		// Fields built one by one lie apart: the next ones are fetched while this one is planned.
+		if (i + 8 < other.fFieldCount)
+			__builtin_prefetch(other.fFields[i + 8]);
 		plan.AddField(field->nameLength);
 		for (int32 k = 0; k < field->count; k++) {
 			const Item &item = field->items[k];

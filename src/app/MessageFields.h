@@ -15,6 +15,7 @@
 // replaced stays until the message is emptied, and an array that grows moves to the heap. A
 // message read again and again reuses its arena while it holds every field whole.
 
+#include <stdint.h>
 #include <string.h>
 
 #include <yolxx/app/Message.h>
@@ -53,8 +54,6 @@ struct NewItem {
 };
 
 constexpr int32 kLinearFields = 8;
-// Unflatten compares the names of forms of up to this many fields before it allocates.
-constexpr int32 kNamesCheckedFirst = 16;
 // First items up to this size are kept in the field's block.
 constexpr uint32 kInlineLimit = 256;
 constexpr uint32 kHeaderSize = 61;
@@ -67,7 +66,43 @@ constexpr uint32 kMaxItemSize = 0x7fffffff;
 constexpr uint32 kMessengerItemSize = 44;
 constexpr uint32 kFlatMessengerSize = 40;
 
+// The seed of every name hash of this process.
+uint64 HashSeed();
 uint32 HashName(const char *name, uint32 length);
+
+// HashName with the seed fetched once, for loops over many names.
+inline uint32
+HashName(uint64 seed, const char *name, uint32 length)
+{
+	uint64 hash = seed ^ ((uint64)length * 0x9E3779B97F4A7C15ULL);
+	const uint8 *p = reinterpret_cast<const uint8 *>(name);
+	uint32 left = length;
+	for (; left > 8; p += 8, left -= 8) {
+		uint64 chunk;
+		memcpy(&chunk, p, 8);
+		hash = (hash ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+		hash ^= hash >> 31;
+	}
+	// The last bytes in whole loads (overlapping ones when short), the length being mixed in.
+	uint64 tail;
+	if (left == 8 || length > 8) {
+		memcpy(&tail, p + left - 8, 8);
+	} else if (left >= 4) {
+		uint32 low, high;
+		memcpy(&low, p, 4);
+		memcpy(&high, p + left - 4, 4);
+		tail = (uint64)low | (uint64)high << 32;
+	} else if (left > 0) {
+		tail = (uint64)p[0] | (uint64)p[left / 2] << 8 | (uint64)p[left - 1] << 16;
+	} else {
+		tail = 0;
+	}
+	hash = (hash ^ tail) * 0x94d049bb133111ebULL;
+	hash ^= hash >> 32;
+	hash *= 0xff51afd7ed558ccdULL;
+	hash ^= hash >> 29;
+	return (uint32)hash;
+}
 
 // Names and values are mostly a few bytes: those are copied with fixed-size moves, not a call.
 inline void
@@ -136,40 +171,63 @@ HasZeroByte(const uint8 *p, uint32 size)
 		memcpy(&b, p + size - 8, 8);
 		return (((a - low) & ~a) | ((b - low) & ~b)) & high;
 	}
-	for (uint32 i = 0; i < size; i++) {
-		if (p[i] == 0)
-			return true;
+	if (size >= 4) {
+		uint32 a, b;
+		memcpy(&a, p, 4);
+		memcpy(&b, p + size - 4, 4);
+		return (((a - (uint32)low) & ~a) | ((b - (uint32)low) & ~b)) & (uint32)high;
 	}
-	return false;
+	return size > 0 && (p[0] == 0 || p[size / 2] == 0 || p[size - 1] == 0);
 }
 
-// Little-endian integers of the flat form, at any alignment.
+// Little-endian integers of the flat form, at any alignment: one load or store on little-endian
+// machines.
 inline uint32
 Read32(const uint8 *p)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	uint32 value;
+	memcpy(&value, p, sizeof(value));
+	return value;
+#else
 	return (uint32)p[0] | (uint32)p[1] << 8 | (uint32)p[2] << 16 | (uint32)p[3] << 24;
+#endif
 }
 
 inline uint64
 Read64(const uint8 *p)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	uint64 value;
+	memcpy(&value, p, sizeof(value));
+	return value;
+#else
 	return (uint64)Read32(p) | (uint64)Read32(p + 4) << 32;
+#endif
 }
 
 inline void
 Write32(uint8 *p, uint32 value)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	memcpy(p, &value, sizeof(value));
+#else
 	p[0] = (uint8)value;
 	p[1] = (uint8)(value >> 8);
 	p[2] = (uint8)(value >> 16);
 	p[3] = (uint8)(value >> 24);
+#endif
 }
 
 inline void
 Write64(uint8 *p, uint64 value)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	memcpy(p, &value, sizeof(value));
+#else
 	Write32(p, (uint32)value);
 	Write32(p + 4, (uint32)(value >> 32));
+#endif
 }
 
 // The bytes a record of this item takes in the flat form.
@@ -220,10 +278,11 @@ public:
 	ArenaBuilder(const ArenaBuilder &) = delete;
 	ArenaBuilder &operator=(const ArenaBuilder &) = delete;
 
-	// False when the arena cannot be allocated.
-	bool Start(const ArenaPlan &plan);
+	// False when the arena cannot be allocated. With index, the planned index starts as a copy
+	// of it, so the fields must come in the positions it holds.
+	bool Start(const ArenaPlan &plan, const uint32 *index = NULL);
 	// Builds in a block of size bytes from yol_malloc, planned with plan or larger.
-	void StartIn(void *arena, size_t size, const ArenaPlan &plan);
+	void StartIn(void *arena, size_t size, const ArenaPlan &plan, const uint32 *index = NULL);
 	// The field block with its first item; every item's bytes are copied into the arena.
 	Field *AddField(const char *name, uint32 length, uint32 hash, uint32 type,
 		const NewItem &first);
@@ -231,6 +290,8 @@ public:
 	// Enters the field added last into the planned index; false when a field of its name is
 	// there already.
 	bool IndexLast();
+	// Enters the field added last, known to have a name of its own.
+	void IndexLastUnique();
 	// Room for bytes planned with AddBytes, or NULL.
 	uint8 *TakeBytes(uint32 size);
 

@@ -151,8 +151,6 @@ struct Record {
 	bool copied;
 	const uint8 *data;
 	uint32 length;
-	// Flatten writes the record back byte for byte: a copied flag of 0 or 1, a kept pointer in 8.
-	bool asWritten;
 };
 
 // The next record, or false when the bytes end inside it.
@@ -165,9 +163,33 @@ NextRecord(FlatReader &reader, Record *record)
 		|| !reader.Read32(&record->length) || !reader.Take(record->length, &record->data))
 		return false;
 	record->copied = copied != 0;
-	record->asWritten = copied == 1 || (copied == 0 && record->length == kFlatPointerSize);
 	// Names end at their NUL in memory; one inside the name cannot come from a message.
 	return !HasZeroByte(record->name, record->nameLength);
+}
+
+// Reads the record at p, whose lengths are known to lie within the bytes; gives the next one.
+inline const uint8 *
+ReadRecord(const uint8 *p, Record *record)
+{
+	record->nameLength = yol_message::Read32(p);
+	record->name = p + 4;
+	p += 4 + record->nameLength;
+	record->type = yol_message::Read32(p);
+	record->copied = p[4] != 0;
+	record->length = yol_message::Read32(p + 5);
+	record->data = p + 9;
+	return p + 9 + record->length;
+}
+
+// Whether a kept pointer of the record may be read back, and its value.
+inline bool
+KeptPointer(uint32 type, const uint8 *data, uint32 length, bool fromThisTeam, uint64 *value)
+{
+	// A kept pointer means something only in the process that wrote it.
+	if (!fromThisTeam || (length != 4 && length != 8) || ReadThroughType(type))
+		return false;
+	*value = length == 4 ? yol_message::Read32(data) : yol_message::Read64(data);
+	return *value != 0 && *value <= UINTPTR_MAX;
 }
 
 // The item of one flat record's data, or false when the record is refused.
@@ -182,46 +204,157 @@ ReadFlatItem(uint32 type, bool copied, const uint8 *data, uint32 length,
 		item->size = length;
 		return CopyAllowed(type, data, length);
 	}
-	// A kept pointer means something only in the process that wrote it.
-	if (!fromThisTeam || (length != 4 && length != 8) || ReadThroughType(type))
-		return false;
-	const uint64 value = length == 4 ? Read32(data) : Read64(data);
-	if (value == 0 || value > UINTPTR_MAX)
+	uint64 value;
+	if (!KeptPointer(type, data, length, fromThisTeam, &value))
 		return false;
 	item->bytes = reinterpret_cast<const void *>((uintptr_t)value);
 	item->size = sizeof(void *);
 	return true;
 }
 
-// The record at p, already checked by NextRecord and ReadFlatItem; gives the next one.
-inline const uint8 *
-CheckedRecord(const uint8 *p, Record *record, NewItem *item)
+// The item of a record already checked.
+inline NewItem
+ItemOf(const Record &record)
 {
-	record->nameLength = yol_message::Read32(p);
-	record->name = p + 4;
-	p += 4 + record->nameLength;
-	record->type = yol_message::Read32(p);
-	record->copied = p[4] != 0;
-	record->length = yol_message::Read32(p + 5);
-	record->data = p + 9;
-	item->block = NULL;
-	item->copy = record->copied;
-	if (record->copied) {
-		item->bytes = record->data;
-		item->size = record->length;
-	} else {
-		const uint64 value = record->length == 4 ? yol_message::Read32(record->data)
-			: yol_message::Read64(record->data);
-		item->bytes = reinterpret_cast<const void *>((uintptr_t)value);
-		item->size = sizeof(void *);
-	}
-	return p + 9 + record->length;
+	if (record.copied)
+		return NewItem{record.data, record.length, true, NULL};
+	const uint64 value = record.length == 4 ? yol_message::Read32(record.data)
+		: yol_message::Read64(record.data);
+	return NewItem{reinterpret_cast<const void *>((uintptr_t)value), sizeof(void *), false, NULL};
 }
 
-inline bool
-SameName(const Record &a, const Record &b)
+// Forms of up to this many fields have their names checked against each other on the stack
+// before anything is allocated, in a table that becomes their index; those of more fields are
+// checked as their index is built.
+constexpr uint32 kFieldsCheckedFirst = 256;
+// The table's slots at most: a quarter full at most.
+constexpr uint32 kTableSlots = kFieldsCheckedFirst * 4;
+
+// The plan of the first pass over the records.
+struct FlatPlan {
+	ArenaPlan arena;
+	uint32 consumed = 0;
+	bool asWritten = true;
+	bool runs = false;		// some name has several items
+	bool unique = true;		// no name comes back after another one
+	bool checked = true;	// every name was hashed and checked: hashes and table hold them
+	uint32 hashes[kFieldsCheckedFirst];
+	uint32 heads[kFieldsCheckedFirst];	// where the fields' names start in the records
+	// Positions + 1 of the fields by hash, as in a message's index, of tableSlots slots.
+	uint32 tableSlots = 0;
+	uint32 table[kTableSlots];
+};
+
+// Checks every record and plans the arena; false when the form is refused.
+bool
+PlanRecords(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam, uint64 seed,
+	FlatPlan *plan)
 {
-	return a.nameLength == b.nameLength && SameBytes(a.name, b.name, a.nameLength);
+	// A few names are compared with each other directly; more through the table.
+	const bool tabled = count > (uint64)kLinearFields;
+	uint32 slots = tabled ? IndexSlotsFor(count < kFieldsCheckedFirst ? (int32)count
+		: (int32)kFieldsCheckedFirst) : 0;
+	if (slots > kTableSlots)
+		slots = kTableSlots;
+	uint32 *const table = plan->table;
+	if (tabled)
+		memset(table, 0, sizeof(uint32) * slots);
+	plan->tableSlots = slots;
+	const uint32 mask = slots - 1;
+
+	const uint8 *p = records;
+	const uint8 *const end = records + length;
+	const uint8 *previous = NULL;
+	uint32 previousLength = 0;
+	uint32 previousType = 0;
+	int32 position = 0;
+	uint32 fields = 0;
+	uint64 bytes = 0;
+	uint64 runItems = 0;
+	bool asWritten = true;
+	for (uint64 i = 0; i < count; i++) {
+		const size_t left = (size_t)(end - p);
+		if (left < kRecordOverhead)
+			return false;
+		const uint32 nameLength = yol_message::Read32(p);
+		if (left - kRecordOverhead < nameLength)
+			return false;
+		const uint8 *name = p + 4;
+		const uint8 *q = name + nameLength;
+		const uint32 type = yol_message::Read32(q);
+		const uint8 copied = q[4];
+		const uint32 dataLength = yol_message::Read32(q + 5);
+		if (left - kRecordOverhead - nameLength < dataLength)
+			return false;
+		const uint8 *data = q + 9;
+		p = data + dataLength;
+		// Names end at their NUL in memory; one inside the name cannot come from a message.
+		if (HasZeroByte(name, nameLength))
+			return false;
+		if (copied != 0) {
+			if (!CopyAllowed(type, data, dataLength))
+				return false;
+			bytes += Aligned(dataLength);
+			// Flatten writes the record back byte for byte: a copied flag of 1.
+			asWritten = asWritten && copied == 1;
+		} else {
+			uint64 value;
+			if (!KeptPointer(type, data, dataLength, fromThisTeam, &value))
+				return false;
+			asWritten = asWritten && dataLength == kFlatPointerSize;
+		}
+
+		// The items of a name follow each other in the forms messages write.
+		if (previous != NULL && nameLength == previousLength
+			&& SameBytes(name, previous, nameLength)) {
+			// A second type under a name.
+			if (type != previousType)
+				return false;
+			position++;
+			runItems += position == 1 ? 2 : 1;
+			continue;
+		}
+		previous = name;
+		previousLength = nameLength;
+		previousType = type;
+		position = 0;
+		bytes += InlineOffset(nameLength);
+		if (fields < kFieldsCheckedFirst && plan->unique) {
+			const uint32 hash = HashName(seed, reinterpret_cast<const char *>(name), nameLength);
+			const auto same = [&](uint32 other) {
+				return plan->hashes[other] == hash
+					&& yol_message::Read32(records + plan->heads[other] - 4) == nameLength
+					&& SameBytes(records + plan->heads[other], name, nameLength);
+			};
+			if (tabled) {
+				uint32 slot = hash & mask;
+				for (uint32 entry; (entry = table[slot]) != 0; slot = (slot + 1) & mask) {
+					if (same(entry - 1)) {
+						plan->unique = false;
+						break;
+					}
+				}
+				table[slot] = fields + 1;
+			} else {
+				for (uint32 other = 0; other < fields; other++) {
+					if (same(other))
+						plan->unique = false;
+				}
+			}
+			plan->hashes[fields] = hash;
+			plan->heads[fields] = (uint32)(name - records);
+		} else {
+			plan->checked = false;
+		}
+		fields++;
+	}
+	plan->arena.fields = (int32)fields;
+	plan->arena.bytes = bytes;
+	plan->arena.runItems = runItems;
+	plan->consumed = (uint32)(p - records);
+	plan->asWritten = asWritten;
+	plan->runs = runItems > 0;
+	return true;
 }
 
 inline const char *
@@ -278,105 +411,89 @@ YMessage::Unflatten(const char *data, uint32 size)
 	const bool fromThisTeam = team == yol_message_current_team();
 
 	// First every record is checked and the arena planned, so nothing is allocated for bytes
-	// that turn out short. The items of a name follow each other in the forms messages write.
-	ArenaPlan plan;
-	FlatReader reader(records, length);
-	Record previous = {};
-	int32 position = 0;
-	bool asWritten = true;
-	// The first record of every name and its hash, while they are few enough to compare with
-	// each other before anything is allocated.
-	Record heads[kNamesCheckedFirst];
-	uint32 hashes[kNamesCheckedFirst];
-	for (uint64 i = 0; i < count; i++) {
-		Record record;
-		NewItem item;
-		if (!NextRecord(reader, &record)
-			|| !ReadFlatItem(record.type, record.copied, record.data, record.length,
-				fromThisTeam, &item))
-			return false;
-		asWritten = asWritten && record.asWritten;
-		if (i > 0 && SameName(record, previous)) {
-			// A second type under a name.
-			if (record.type != previous.type)
-				return false;
-			position++;
-		} else {
-			if (plan.fields < kNamesCheckedFirst) {
-				heads[plan.fields] = record;
-				hashes[plan.fields] = HashName(NameOf(record), record.nameLength);
-			}
-			plan.AddField(record.nameLength);
-			position = 0;
-		}
-		plan.AddItem(item, position);
-		previous = record;
-	}
-
+	// that turn out short.
+	FlatPlan plan;
+	const uint64 seed = HashSeed();
+	if (!PlanRecords(records, length, count, fromThisTeam, seed, &plan))
+		return false;
+	const int32 fields = plan.arena.fields;
 	// Records that Flatten would write the same are kept too, so a message passed on unchanged
 	// flattens with one copy.
-	const uint32 consumed = length - reader.Left();
-	if (asWritten)
-		plan.AddBytes(consumed);
-
-	// A name that comes back after another one adds to its first field (or is refused for
-	// another type): such forms are read item by item. The names of a few fields are compared
-	// now, those of more through the index as it is built.
-	bool unique = true;
-	const bool checkedFirst = plan.fields <= kNamesCheckedFirst;
-	for (int32 i = 1; checkedFirst && i < plan.fields && unique; i++) {
-		for (int32 k = 0; k < i && unique; k++)
-			unique = hashes[i] != hashes[k] || !SameName(heads[i], heads[k]);
-	}
-	if (plan.fields > kLinearFields)
-		plan.indexSlots = IndexSlotsFor(plan.fields);
+	if (plan.asWritten)
+		plan.arena.AddBytes(plan.consumed);
+	if (fields > kLinearFields)
+		plan.arena.indexSlots = IndexSlotsFor(fields);
 
 	// Then the fields are built in one block, aside, so a refusal leaves this message as it was;
 	// a message read again and again builds in its own block when nothing can fail any more.
+	// A name that comes back after another one adds to its first field (or is refused for
+	// another type): such forms are read item by item.
+	bool unique = plan.unique;
+	// The table that checked the names serves as the index when it has the index's size.
+	const bool tableIsIndex = plan.checked && plan.tableSlots > 0
+		&& plan.arena.indexSlots == plan.tableSlots;
+	const uint32 *index = tableIsIndex ? plan.table : NULL;
 	ArenaBuilder builder;
-	if (unique && plan.fields > 0) {
+	if (unique && fields > 0) {
 		// Only a block that holds every field whole, fits the plan and is not much larger.
-		const size_t needed = plan.Size();
+		const size_t needed = plan.arena.Size();
 		const size_t held = fWholeInArena && fArena != NULL ? ArenaBytes(fArena) : 0;
-		if (checkedFirst && needed > 0 && held >= needed && held / 4 <= needed) {
-			void *arena = fArena;
-			if (InArena(arena, fIndex))
-				fIndex = NULL;
-			fArena = NULL;
-			MakeEmpty();
-			builder.StartIn(arena, held, plan);
-		} else if (!builder.Start(plan)) {
+		if (plan.checked && needed > 0 && held >= needed && held / 4 <= needed) {
+			void *arena = DetachWholeArena();
+			builder.StartIn(arena, held, plan.arena, index);
+		} else if (!builder.Start(plan.arena, index)) {
 			return false;
 		}
 	}
+	const bool indexed = plan.arena.indexSlots > 0;
 	const uint8 *p = records;
+	const uint8 *previous = NULL;
+	uint32 previousLength = 0;
 	Field *field = NULL;
-	for (uint64 i = 0; i < count && unique; i++) {
+	// A field per record, each where the first pass saw it: no record waits for the one before.
+	const bool onePerRecord = unique && plan.checked && !plan.runs;
+	for (int32 n = 0; onePerRecord && n < fields; n++) {
 		Record record;
-		NewItem item;
-		p = CheckedRecord(p, &record, &item);
-		if (field != NULL && SameName(record, previous) && record.type == field->type) {
+		ReadRecord(records + plan.heads[n] - 4, &record);
+		if (builder.AddField(NameOf(record), record.nameLength, plan.hashes[n], record.type,
+				ItemOf(record)) == NULL)
+			return false;
+		if (indexed && !tableIsIndex)
+			builder.IndexLastUnique();
+	}
+	for (uint64 i = 0; !onePerRecord && i < count && unique; i++) {
+		Record record;
+		p = ReadRecord(p, &record);
+		const NewItem item = ItemOf(record);
+		if (plan.runs && previous != NULL && record.nameLength == previousLength
+			&& SameBytes(record.name, previous, previousLength)) {
 			builder.AddItem(field, item);
-		} else {
-			const int32 next = builder.FieldCount();
-			field = builder.AddField(NameOf(record), record.nameLength,
-				next < kNamesCheckedFirst ? hashes[next]
-					: HashName(NameOf(record), record.nameLength),
-				record.type, item);
-			if (field == NULL)
-				return false;
-			if (plan.indexSlots > 0)
-				unique = builder.IndexLast();
+			continue;
 		}
-		previous = record;
+		previous = record.name;
+		previousLength = record.nameLength;
+		const int32 next = builder.FieldCount();
+		const char *name = NameOf(record);
+		field = builder.AddField(name, record.nameLength,
+			plan.checked ? plan.hashes[next] : HashName(seed, name, record.nameLength),
+			record.type, item);
+		if (field == NULL)
+			return false;
+		if (!indexed || tableIsIndex)
+			continue;
+		if (plan.checked)
+			builder.IndexLastUnique();
+		else
+			unique = builder.IndexLast();
 	}
 	if (unique) {
-		uint8 *kept = asWritten && plan.fields > 0 ? builder.TakeBytes(consumed) : NULL;
-		if (plan.fields > 0 && !builder.Filled())
+		uint8 *kept = plan.asWritten && fields > 0 ? builder.TakeBytes(plan.consumed) : NULL;
+		if (fields > 0 && !builder.Filled())
 			return false;
 		if (kept != NULL)
-			memcpy(kept, records, consumed);
-		const bool keep = kept != NULL && builder.FlatSize() == (uint64)kHeaderSize + consumed;
+			memcpy(kept, records, plan.consumed);
+		const bool keep = kept != NULL
+			&& builder.FlatSize() == (uint64)kHeaderSize + plan.consumed;
 		AdoptArena(builder, builder.Index(), builder.IndexMask());
 		if (keep) {
 			fFlatItems.store(count, std::memory_order_relaxed);

@@ -339,4 +339,101 @@ TEST(MessageArena, AMessageReadAgainAndAgainHoldsEachFormWhole)
 	EXPECT_EQ(FlatBytes(m), forms[1]);
 }
 
+// Forms of int32 fields, a field of three items every itemsEvery fields (0: none), and the name
+// of field repeatAt (-1: none) coming back at the end, under the same or another type.
+struct ManyFieldsForm {
+	int fields;
+	int itemsEvery;
+	int repeatAt;
+	bool sameType;
+};
+
+// Total, what, item count and records: what a form holds apart from its routing.
+std::string
+FieldsOf(const std::string &bytes)
+{
+	return bytes.substr(0, 8) + bytes.substr(53);
+}
+
+int
+ItemsOf(const ManyFieldsForm &form, int i)
+{
+	return form.itemsEvery > 0 && i % form.itemsEvery == 0 ? 3 : 1;
+}
+
+TEST(MessageArena, FormsOfManyFieldsReadAsTheMessageBuiltByHand)
+{
+	std::vector<ManyFieldsForm> forms;
+	for (int fields : {1, 2, 8, 9, 100, 200, 255, 256, 257, 700}) {
+		for (int itemsEvery : {0, 2}) {
+			forms.push_back({fields, itemsEvery, -1, true});
+			for (int repeatAt : {0, fields / 2, fields - 1}) {
+				forms.push_back({fields, itemsEvery, repeatAt, true});
+				forms.push_back({fields, itemsEvery, repeatAt, false});
+			}
+		}
+	}
+	message_test::FlatBuilder::Header header;
+	// A message holding a large form already: the smaller ones are read in its block.
+	message_test::FlatBuilder largest;
+	for (int i = 0; i < 800; i++)
+		largest.Record(Name(i), Y_INT32_TYPE, 1, message_test::Int32Bytes(i));
+	const std::string large = largest.Build(header);
+	for (const ManyFieldsForm &form : forms) {
+		SCOPED_TRACE(testing::Message() << form.fields << " fields, items every "
+			<< form.itemsEvery << ", repeated " << form.repeatAt << (form.sameType ? "" : " as a string"));
+		message_test::FlatBuilder records;
+		YMessage built;
+		for (int i = 0; i < form.fields; i++) {
+			for (int k = 0; k < ItemsOf(form, i); k++) {
+				records.Record(Name(i), Y_INT32_TYPE, 1, message_test::Int32Bytes(i * 10 + k));
+				built.AddInt32(Name(i).c_str(), i * 10 + k);
+			}
+		}
+		if (form.repeatAt >= 0) {
+			const std::string name = Name(form.repeatAt);
+			if (form.sameType) {
+				records.Record(name, Y_INT32_TYPE, 1, message_test::Int32Bytes(-1));
+				built.AddInt32(name.c_str(), -1);
+			} else {
+				records.Record(name, Y_STRING_TYPE, 1, std::string("x\0", 2));
+			}
+		}
+		const bool accepted = form.repeatAt < 0 || form.sameType;
+		const std::string bytes = records.Build(header);
+		const std::string expected = FieldsOf(FlatBytes(built));
+
+		YMessage fresh;
+		YMessage again;
+		ASSERT_TRUE(again.Unflatten(large.data(), (uint32)large.size()));
+		YMessage byHand(Code("hand"));
+		byHand.AddString("kept", "unchanged");
+		for (YMessage *m : {&fresh, &again, &byHand}) {
+			const std::string before = FlatBytes(*m);
+			if (!accepted) {
+				EXPECT_FALSE(m->Unflatten(bytes.data(), (uint32)bytes.size()));
+				EXPECT_EQ(FlatBytes(*m), before);
+				continue;
+			}
+			// Twice: the second read is made in the block of the first.
+			for (int round = 0; round < 2; round++) {
+				ASSERT_TRUE(m->Unflatten(bytes.data(), (uint32)bytes.size()));
+				ASSERT_EQ(FieldsOf(FlatBytes(*m)), expected);
+				for (int i = 0; i < form.fields; i++) {
+					const std::string name = Name(i);
+					const int32 items = ItemsOf(form, i) + (i == form.repeatAt ? 1 : 0);
+					ASSERT_EQ(m->CountItems(name.c_str(), Y_INT32_TYPE), items) << name;
+					int32 value = 0;
+					ASSERT_TRUE(m->FindInt32(name.c_str(), items - 1, &value));
+					EXPECT_EQ(value, i == form.repeatAt ? -1 : i * 10 + items - 1);
+				}
+				EXPECT_EQ(m->CountItems(Name(form.fields).c_str(), Y_INT32_TYPE), -1);
+				EXPECT_FALSE(m->HasData("kept", Y_STRING_TYPE, 0));
+				YMessage copy(*m);
+				EXPECT_EQ(FieldsOf(FlatBytes(copy)), expected);
+			}
+		}
+	}
+}
+
 }	// namespace

@@ -276,6 +276,10 @@ private:
 	bool CopyFieldsWhole(const YMessage &other);
 	// Empties the message, then takes the builder's fields and arena and the index (may be NULL).
 	void AdoptArena(yol_message::ArenaBuilder &builder, uint32 *index, uint32 indexMask);
+	// Empties a message whose fields lie whole in its arena and hands the arena over, unfreed.
+	void *DetachWholeArena();
+	// The field members of an empty message, freeing nothing.
+	void ForgetFields();
 	// Unflatten for records whose names repeat apart from each other: item by item.
 	bool ReadFieldsOneByOne(const uint8 *records, uint32 length, uint64 count, bool fromThisTeam);
 	void SwapFields(YMessage &other);
