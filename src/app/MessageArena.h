@@ -60,6 +60,8 @@ Aligned(size_t size)
 struct ArenaHeader {
 	size_t size;
 	size_t used;	// the bytes the fields take, once built
+	// The arena lies in the block of a posted copy (YMessage::NewCopy) and goes with it.
+	bool inMessageBlock;
 };
 
 inline size_t

@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <time.h>
 
+#include <new>
 #include <utility>
 
 #include "support/Alloc.h"
@@ -196,20 +197,28 @@ ArenaPlan::Size() const
 	return (size_t)size;
 }
 
+void
+FreeArena(void *arena)
+{
+	if (arena != NULL && !static_cast<ArenaHeader *>(arena)->inMessageBlock)
+		yol_free(arena);
+}
+
 ArenaBuilder::~ArenaBuilder()
 {
-	yol_free(fArena);
+	FreeArena(fArena);
 }
 
 bool
-ArenaBuilder::Start(const ArenaPlan &plan)
+ArenaBuilder::Start(const ArenaPlan &plan, void *room)
 {
 	const size_t size = plan.Size();
 	if (size == 0)
 		return false;
-	void *arena = yol_malloc(size);
+	void *arena = room != NULL ? room : yol_malloc(size);
 	if (arena == NULL)
 		return false;
+	static_cast<ArenaHeader *>(arena)->inMessageBlock = room != NULL;
 	StartIn(arena, size, plan);
 	return true;
 }
@@ -480,7 +489,7 @@ YMessage::MakeEmpty()
 	if (!fFieldsInArena)
 		yol_free(fFields);
 	FreeIndex(fIndex, fArena);
-	yol_free(fArena);
+	FreeArena(fArena);
 	fArena = NULL;
 	fFieldsInArena = false;
 	fFields = NULL;
@@ -554,18 +563,54 @@ YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 }
 
 bool
-YMessage::CopyFieldsWhole(const YMessage &other)
+YMessage::CopiesAsBlock() const
+{
+	return fWholeInArena && fArena != NULL && fFieldsInArena
+		&& (fIndex == NULL || InArena(fArena, fIndex));
+}
+
+void
+YMessage::PlanCopy(ArenaPlan *plan) const
+{
+	if (fIndex != NULL)
+		plan->indexSlots = fIndexMask + 1;
+	else if (fFieldCount > kLinearFields)
+		plan->indexSlots = IndexSlotsFor(fFieldCount);
+	for (int32 i = 0; i < fFieldCount; i++) {
+		const Field *field = fFields[i];
+		plan->AddField(field->nameLength);
+		for (int32 k = 0; k < field->count; k++) {
+			const Item &item = field->items[k];
+			plan->AddItem(NewItem{item.data, item.size, item.copied, NULL}, k);
+		}
+	}
+}
+
+size_t
+YMessage::CopyRoom() const
+{
+	if (fFieldCount == 0)
+		return 0;
+	if (CopiesAsBlock())
+		return static_cast<const ArenaHeader *>(fArena)->used;
+	ArenaPlan plan;
+	PlanCopy(&plan);
+	return plan.Size();
+}
+
+bool
+YMessage::CopyFieldsWhole(const YMessage &other, void *room)
 {
 	// A message built whole is copied as its block, each pointer into it moved along; the flat
 	// records it keeps come along too.
-	if (other.fWholeInArena && other.fArena != NULL && other.fFieldsInArena
-		&& (other.fIndex == NULL || InArena(other.fArena, other.fIndex))) {
+	if (other.CopiesAsBlock()) {
 		const size_t used = static_cast<const ArenaHeader *>(other.fArena)->used;
-		uint8 *arena = static_cast<uint8 *>(yol_malloc(used));
+		uint8 *arena = static_cast<uint8 *>(room != NULL ? room : yol_malloc(used));
 		if (arena == NULL)
 			return false;
 		memcpy(arena, other.fArena, used);
 		reinterpret_cast<ArenaHeader *>(arena)->size = used;
+		reinterpret_cast<ArenaHeader *>(arena)->inMessageBlock = room != NULL;
 		const uintptr_t from = (uintptr_t)other.fArena;
 		const uintptr_t to = (uintptr_t)arena;
 		const auto moved = [from, to](auto *p) {
@@ -602,20 +647,9 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 	}
 
 	ArenaPlan plan;
-	if (other.fIndex != NULL)
-		plan.indexSlots = other.fIndexMask + 1;
-	else if (other.fFieldCount > kLinearFields)
-		plan.indexSlots = IndexSlotsFor(other.fFieldCount);
-	for (int32 i = 0; i < other.fFieldCount; i++) {
-		const Field *field = other.fFields[i];
-		plan.AddField(field->nameLength);
-		for (int32 k = 0; k < field->count; k++) {
-			const Item &item = field->items[k];
-			plan.AddItem(NewItem{item.data, item.size, item.copied, NULL}, k);
-		}
-	}
+	other.PlanCopy(&plan);
 	ArenaBuilder builder;
-	if (!builder.Start(plan))
+	if (!builder.Start(plan, room))
 		return false;
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
@@ -642,10 +676,26 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 	return true;
 }
 
-void
-YMessage::CopyFieldsFrom(const YMessage &other)
+YMessage *
+YMessage::NewCopy(const YMessage &other)
 {
-	if (other.fFieldCount == 0 || CopyFieldsWhole(other))
+	const size_t objectRoom = Aligned(sizeof(YMessage));
+	const size_t room = other.CopyRoom();
+	if (room > SIZE_MAX - objectRoom)
+		return NULL;
+	void *block = ::operator new(objectRoom + room, std::nothrow);
+	if (block == NULL)
+		return NULL;
+	YMessage *copy = ::new (block) YMessage();
+	copy->fTeam = 0;
+	copy->Assign(other, room > 0 ? static_cast<uint8 *>(block) + objectRoom : NULL);
+	return copy;
+}
+
+void
+YMessage::CopyFieldsFrom(const YMessage &other, void *room)
+{
+	if (other.fFieldCount == 0 || CopyFieldsWhole(other, room))
 		return;
 	ReserveFields(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {

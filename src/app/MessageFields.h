@@ -203,6 +203,8 @@ struct ArenaPlan {
 
 // Whether p lies in the arena (which may be NULL).
 bool InArena(const void *arena, const void *p);
+// Frees an arena (NULL too) unless it lies in a posted copy's block.
+void FreeArena(void *arena);
 // Frees an index unless it lies in the arena.
 void FreeIndex(uint32 *index, const void *arena);
 // The slots an index of count fields starts with.
@@ -220,8 +222,9 @@ public:
 	ArenaBuilder(const ArenaBuilder &) = delete;
 	ArenaBuilder &operator=(const ArenaBuilder &) = delete;
 
-	// False when the arena cannot be allocated.
-	bool Start(const ArenaPlan &plan);
+	// False when the arena cannot be allocated; room, when given, is a block of the plan's size
+	// in a posted copy.
+	bool Start(const ArenaPlan &plan, void *room = NULL);
 	// Builds in a block of size bytes from yol_malloc, planned with plan or larger.
 	void StartIn(void *arena, size_t size, const ArenaPlan &plan);
 	// The field block with its first item; every item's bytes are copied into the arena.
