@@ -361,7 +361,7 @@ YLooper::PostMessage(const YMessage *message, YHandler *handler, YHandler *reply
 	yol_queue_core *core = Core();
 	if (core == NULL)
 		return Y_ERROR;
-	YMessage *copy = new (std::nothrow) YMessage(*message);
+	YMessage *copy = YMessage::NewCopy(*message);
 	if (copy == NULL)
 		return Y_ERROR;
 	copy->fIsReply = false;
@@ -436,7 +436,7 @@ YLooper::Enqueue(yol_queue_core *core, YMessage *copy, const YMessage *source,
 	int64 replyStamp = reply_token != Y_MAXUINT64 ? yol_registry::Stamp(reply_token) : 0;
 	// The copy is made before the lock is taken: the looper's thread never waits for it.
 	if (copy == NULL) {
-		copy = new (std::nothrow) YMessage(*source);
+		copy = YMessage::NewCopy(*source);
 		if (copy == NULL)
 			return Y_ERROR;
 	}

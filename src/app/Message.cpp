@@ -2,6 +2,8 @@
 
 #include <yolxx/app/Message.h>
 
+#include <new>
+
 #include <string.h>
 
 #include <yolxx/support/Log.h>
@@ -101,16 +103,39 @@ YMessage::ResetAddresses()
 	fReplyStamp = kNoStamp;
 }
 
+void *
+YMessage::operator new(size_t size)
+{
+	return ::operator new(size);
+}
+
+void *
+YMessage::operator new(size_t size, const std::nothrow_t &) noexcept
+{
+	return ::operator new(size, std::nothrow);
+}
+
+void
+YMessage::operator delete(void *block)
+{
+	::operator delete(block);
+}
+
 YMessage &
 YMessage::operator=(const YMessage &other)
 {
 	// Clearing first would lose what is to be copied.
-	if (this == &other)
-		return *this;
+	if (this != &other)
+		Assign(other, NULL);
+	return *this;
+}
 
+void
+YMessage::Assign(const YMessage &other, void *room)
+{
 	what = other.what;
 	MakeEmpty();
-	CopyFieldsFrom(other);
+	CopyFieldsFrom(other, room);
 
 	ReleaseReplyPort();
 	ResetAddresses();
@@ -129,7 +154,6 @@ YMessage::operator=(const YMessage &other)
 	fTeam = other.fTeam;
 	fIsReply = other.fIsReply;
 	fOwnsPort = false;
-	return *this;
 }
 
 bool

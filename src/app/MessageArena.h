@@ -62,6 +62,8 @@ Aligned(size_t size)
 struct ArenaHeader {
 	size_t size;
 	size_t used;	// the bytes the fields take, once built
+	// The arena lies in the block of a posted copy (YMessage::NewCopy) and goes with it.
+	bool inMessageBlock;
 };
 
 inline size_t
@@ -152,11 +154,18 @@ ArenaPlan::Size() const
 	return (size_t)size;
 }
 
+// Frees an arena (NULL too) unless it lies in a posted copy's block.
+inline void
+FreeArena(void *arena)
+{
+	if (arena != NULL && !static_cast<ArenaHeader *>(arena)->inMessageBlock)
+		yol_free(arena);
+}
+
 inline
 ArenaBuilder::~ArenaBuilder()
 {
-	if (fArena != NULL)
-		yol_free(fArena);
+	FreeArena(fArena);
 }
 
 inline void

@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <time.h>
 
+#include <new>
 #include <utility>
 
 #include "support/Alloc.h"
@@ -155,14 +156,15 @@ BuildIndex(Field *const *fields, int32 count, uint32 **index, uint32 *mask, bool
 }
 
 bool
-ArenaBuilder::Start(const ArenaPlan &plan, const uint32 *index)
+ArenaBuilder::Start(const ArenaPlan &plan, const uint32 *index, void *room)
 {
 	const size_t size = plan.Size();
 	if (size == 0)
 		return false;
-	void *arena = yol_malloc(size);
+	void *arena = room != NULL ? room : yol_malloc(size);
 	if (arena == NULL)
 		return false;
+	static_cast<ArenaHeader *>(arena)->inMessageBlock = room != NULL;
 	StartIn(arena, size, plan, index);
 	return true;
 }
@@ -407,8 +409,7 @@ YMessage::MakeEmpty()
 		yol_free(fFields);
 	if (fIndex != NULL)
 		FreeIndex(fIndex, fArena);
-	if (fArena != NULL)
-		yol_free(fArena);
+	FreeArena(fArena);
 	ForgetFields();
 }
 
@@ -507,18 +508,57 @@ YMessage::AdoptArena(ArenaBuilder &builder, uint32 *index, uint32 indexMask)
 }
 
 bool
-YMessage::CopyFieldsWhole(const YMessage &other)
+YMessage::CopiesAsBlock() const
+{
+	return fWholeInArena && fArena != NULL && fFieldsInArena
+		&& (fIndex == NULL || InArena(fArena, fIndex));
+}
+
+void
+YMessage::PlanCopy(ArenaPlan *plan) const
+{
+	if (fIndex != NULL)
+		plan->indexSlots = fIndexMask + 1;
+	else if (fFieldCount > kLinearFields)
+		plan->indexSlots = IndexSlotsFor(fFieldCount);
+	for (int32 i = 0; i < fFieldCount; i++) {
+		const Field *field = fFields[i];
+		// Fields built one by one lie apart: the next ones are fetched while this one is planned.
+		if (i + 8 < fFieldCount)
+			__builtin_prefetch(fFields[i + 8]);
+		plan->AddField(field->nameLength);
+		for (int32 k = 0; k < field->count; k++) {
+			const Item &item = field->items[k];
+			plan->AddItem(NewItem{item.data, item.size, item.copied, NULL}, k);
+		}
+	}
+}
+
+size_t
+YMessage::CopyRoom() const
+{
+	if (fFieldCount == 0)
+		return 0;
+	if (CopiesAsBlock())
+		return static_cast<const ArenaHeader *>(fArena)->used;
+	ArenaPlan plan;
+	PlanCopy(&plan);
+	return plan.Size();
+}
+
+bool
+YMessage::CopyFieldsWhole(const YMessage &other, void *room)
 {
 	// A message built whole is copied as its block, each pointer into it moved along; the flat
 	// records it keeps come along too.
-	if (other.fWholeInArena && other.fArena != NULL && other.fFieldsInArena
-		&& (other.fIndex == NULL || InArena(other.fArena, other.fIndex))) {
+	if (other.CopiesAsBlock()) {
 		const size_t used = static_cast<const ArenaHeader *>(other.fArena)->used;
-		uint8 *arena = static_cast<uint8 *>(yol_malloc(used));
+		uint8 *arena = static_cast<uint8 *>(room != NULL ? room : yol_malloc(used));
 		if (arena == NULL)
 			return false;
 		memcpy(arena, other.fArena, used);
 		reinterpret_cast<ArenaHeader *>(arena)->size = used;
+		reinterpret_cast<ArenaHeader *>(arena)->inMessageBlock = room != NULL;
 		const uintptr_t from = (uintptr_t)other.fArena;
 		const uintptr_t to = (uintptr_t)arena;
 		const auto moved = [from, to](auto *p) {
@@ -555,23 +595,9 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 	}
 
 	ArenaPlan plan;
-	if (other.fIndex != NULL)
-		plan.indexSlots = other.fIndexMask + 1;
-	else if (other.fFieldCount > kLinearFields)
-		plan.indexSlots = IndexSlotsFor(other.fFieldCount);
-	for (int32 i = 0; i < other.fFieldCount; i++) {
-		const Field *field = other.fFields[i];
-		// Fields built one by one lie apart: the next ones are fetched while this one is planned.
-		if (i + 8 < other.fFieldCount)
-			__builtin_prefetch(other.fFields[i + 8]);
-		plan.AddField(field->nameLength);
-		for (int32 k = 0; k < field->count; k++) {
-			const Item &item = field->items[k];
-			plan.AddItem(NewItem{item.data, item.size, item.copied, NULL}, k);
-		}
-	}
+	other.PlanCopy(&plan);
 	ArenaBuilder builder;
-	if (!builder.Start(plan))
+	if (!builder.Start(plan, NULL, room))
 		return false;
 	for (int32 i = 0; i < other.fFieldCount; i++) {
 		const Field *field = other.fFields[i];
@@ -598,10 +624,26 @@ YMessage::CopyFieldsWhole(const YMessage &other)
 	return true;
 }
 
-void
-YMessage::CopyFieldsFrom(const YMessage &other)
+YMessage *
+YMessage::NewCopy(const YMessage &other)
 {
-	if (other.fFieldCount == 0 || CopyFieldsWhole(other))
+	const size_t objectRoom = Aligned(sizeof(YMessage));
+	const size_t room = other.CopyRoom();
+	if (room > SIZE_MAX - objectRoom)
+		return NULL;
+	void *block = ::operator new(objectRoom + room, std::nothrow);
+	if (block == NULL)
+		return NULL;
+	YMessage *copy = ::new (block) YMessage();
+	copy->fTeam = 0;
+	copy->Assign(other, room > 0 ? static_cast<uint8 *>(block) + objectRoom : NULL);
+	return copy;
+}
+
+void
+YMessage::CopyFieldsFrom(const YMessage &other, void *room)
+{
+	if (other.fFieldCount == 0 || CopyFieldsWhole(other, room))
 		return;
 	ReserveFields(other.fFieldCount);
 	for (int32 i = 0; i < other.fFieldCount; i++) {

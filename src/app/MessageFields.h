@@ -279,8 +279,9 @@ public:
 	ArenaBuilder &operator=(const ArenaBuilder &) = delete;
 
 	// False when the arena cannot be allocated. With index, the planned index starts as a copy
-	// of it, so the fields must come in the positions it holds.
-	bool Start(const ArenaPlan &plan, const uint32 *index = NULL);
+	// of it, so the fields must come in the positions it holds; room, when given, is a block of
+	// the plan's size in a posted copy.
+	bool Start(const ArenaPlan &plan, const uint32 *index = NULL, void *room = NULL);
 	// Builds in a block of size bytes from yol_malloc, planned with plan or larger.
 	void StartIn(void *arena, size_t size, const ArenaPlan &plan, const uint32 *index = NULL);
 	// The field block with its first item; every item's bytes are copied into the arena.

@@ -251,7 +251,7 @@ YMessenger::SendMessage(const YMessage *message, YHandler *reply_to, y_bigtime_t
 		YOL_WARNING("[APP]: %s --- Can't post empty message.", "SendMessage");
 		return Y_BAD_VALUE;
 	}
-	YMessage *copy = new (std::nothrow) YMessage(*message);
+	YMessage *copy = YMessage::NewCopy(*message);
 	if (copy == NULL)
 		return Y_ERROR;
 	copy->fIsReply = false;

@@ -31,6 +31,7 @@
 // message as it was.
 
 #include <atomic>
+#include <new>
 
 #include <yolxx/app/TypeConstants.h>
 #include <yolxx/graphics/Point.h>
@@ -47,6 +48,7 @@ struct Field;
 struct Item;
 struct NewItem;
 class ArenaBuilder;
+struct ArenaPlan;
 }
 
 class YOLXX_EXPORT YMessage {
@@ -57,6 +59,12 @@ public:
 	YMessage(const YMessage &other);
 	// Closes the reply port when this copy owns it; deletes its handle in any case.
 	virtual ~YMessage();
+	// Messages come from the global allocation functions; a posted copy lies in one block with
+	// its fields, which delete frees whole.
+	static void *operator new(size_t size);
+	static void *operator new(size_t size, const std::nothrow_t &) noexcept;
+	static void *operator new(size_t, void *where) noexcept { return where; }
+	static void operator delete(void *block);
 
 	// Copies what and every field. Target and reply port are kept only for a message built in
 	// this team, the port on a new handle that the copy does not own; the reply address is kept
@@ -251,6 +259,8 @@ private:
 	friend class YMessageInspector;	// tests look at the routing data
 
 	void InitRouting(int64 team);
+	// operator=, building the fields in room (CopyRoom bytes of other) when given.
+	void Assign(const YMessage &other, void *room);
 	// Closes the reply port when owned, deletes its handle and forgets it.
 	void ReleaseReplyPort();
 	void ResetAddresses();
@@ -270,10 +280,18 @@ private:
 	void RemoveItemAt(Field *field, int32 index);
 	// Room for count fields in an empty message; without it the array grows as fields come.
 	void ReserveFields(int32 count);
-	void CopyFieldsFrom(const YMessage &other);
-	// The other's fields built whole in one arena; false, with nothing changed, when memory
-	// runs out.
-	bool CopyFieldsWhole(const YMessage &other);
+	void CopyFieldsFrom(const YMessage &other, void *room = NULL);
+	// The other's fields built whole in one arena, in room (the other's CopyRoom bytes) when
+	// given; false, with nothing changed, when memory runs out.
+	bool CopyFieldsWhole(const YMessage &other, void *room);
+	// Whether a copy of the fields is their arena moved along, else the plan of one.
+	bool CopiesAsBlock() const;
+	void PlanCopy(yol_message::ArenaPlan *plan) const;
+	// The bytes of an arena that holds a copy of the fields, or 0 without fields.
+	size_t CopyRoom() const;
+	// A heap copy, as operator= makes it, in one block with its fields: a post costs one
+	// allocation and one free. NULL when memory runs out.
+	static YMessage *NewCopy(const YMessage &other);
 	// Empties the message, then takes the builder's fields and arena and the index (may be NULL).
 	void AdoptArena(yol_message::ArenaBuilder &builder, uint32 *index, uint32 indexMask);
 	// Empties a message whose fields lie whole in its arena and hands the arena over, unfreed.
