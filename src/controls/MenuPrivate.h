@@ -13,6 +13,8 @@
 #include <yolxx/interface/InterfaceDefs.h>
 #include <yolxx/interface/View.h>
 
+class YWindow;
+
 constexpr uint32 Y_MENU_EVENT = 0x5F4D4556;	// '_MEV'
 
 namespace yol_menu {
@@ -38,6 +40,9 @@ Background(bool enabled)
 // The border of a window showing a menu (submenu or pop-up): a frame in the menu border colour,
 // darkened when there is no menu or it is disabled. Nothing for an update inside the frame.
 void DrawWindowBorder(YView *view, YRect update, YMenu *shown);
+// Sizes the menu, placed inside its window's border, to its preferred size, and the window
+// around it, at where; the window takes the menu's background.
+void FitWindowToMenu(YWindow *window, YMenu *menu, YPoint where);
 
 }	// namespace yol_menu
 

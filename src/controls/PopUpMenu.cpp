@@ -255,14 +255,7 @@ YPopUpMenuWindow::YPopUpMenuWindow(YPoint where, YPopUpMenu *menu, bool delivers
 		return;
 
 	fMenu = menu;
-	const uint32 mode = menu->ResizingMode();
-	menu->SetResizingMode(Y_FOLLOW_NONE);
-	menu->ResizeToPreferred();
-	menu->MoveTo(2, 2);
-	ResizeTo(menu->Frame().Width() + 4, menu->Frame().Height() + 4);
-	MoveTo(where);
-	SetBackgroundColor(yol_menu::Background(menu->IsEnabled()));
-	menu->SetResizingMode(mode);
+	yol_menu::FitWindowToMenu(this, menu, where);
 	// Keys reach the menu while it is here, as they reach a submenu in its window.
 	menu->SetEventMask(Y_POINTER_EVENTS | Y_KEYBOARD_EVENTS, 0);
 

@@ -31,14 +31,7 @@ YSubmenuWindow::YSubmenuWindow(YPoint where, YMenu *menu)
 		return;
 
 	fMenu = menu;
-	const uint32 mode = menu->ResizingMode();
-	menu->SetResizingMode(Y_FOLLOW_NONE);
-	menu->ResizeToPreferred();
-	menu->MoveTo(2, 2);
-	ResizeTo(menu->Frame().Width() + 4, menu->Frame().Height() + 4);
-	MoveTo(where);
-	SetBackgroundColor(yol_menu::Background(menu->IsEnabled()));
-	menu->SetResizingMode(mode);
+	yol_menu::FitWindowToMenu(this, menu, where);
 }
 
 YSubmenuWindow::~YSubmenuWindow()
@@ -120,6 +113,19 @@ YSubmenuView::Draw(YRect update)
 {
 	YSubmenuWindow *window = dynamic_cast<YSubmenuWindow *>(Window());
 	yol_menu::DrawWindowBorder(this, update, window != NULL ? window->ShownMenu() : NULL);
+}
+
+void
+yol_menu::FitWindowToMenu(YWindow *window, YMenu *menu, YPoint where)
+{
+	const uint32 mode = menu->ResizingMode();
+	menu->SetResizingMode(Y_FOLLOW_NONE);
+	menu->ResizeToPreferred();
+	menu->MoveTo(2, 2);
+	window->ResizeTo(menu->Frame().Width() + 4, menu->Frame().Height() + 4);
+	window->MoveTo(where);
+	window->SetBackgroundColor(Background(menu->IsEnabled()));
+	menu->SetResizingMode(mode);
 }
 
 void

@@ -4,6 +4,7 @@
 // redirection would send every input to the newest alert), and closes some with a quit request.
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -52,14 +53,19 @@ public:
 			where = YPoint((float)(int32)((frame.left + frame.right) / 2),
 				(float)(int32)((frame.top + frame.bottom) / 2));
 		}
-		std::lock_guard<std::mutex> guard(fLock);
-		fPending.push_back({alert, answer, where});
-		fExpected[serial] = answer;
+		{
+			std::lock_guard<std::mutex> guard(fLock);
+			fPending.push_back({alert, answer, where});
+			fExpected[serial] = answer;
+		}
+		fAdded.notify_one();
 	}
-	bool Take(std::mt19937 &random, Pending *out)
+	// Waits until an alert is pending or the deadline passes.
+	template <class Deadline>
+	bool Take(std::mt19937 &random, Deadline deadline, Pending *out)
 	{
-		std::lock_guard<std::mutex> guard(fLock);
-		if (fPending.empty())
+		std::unique_lock<std::mutex> guard(fLock);
+		if (!fAdded.wait_until(guard, deadline, [this] { return !fPending.empty(); }))
 			return false;
 		size_t index = random() % fPending.size();
 		*out = fPending[index];
@@ -74,6 +80,7 @@ public:
 
 private:
 	std::mutex fLock;
+	std::condition_variable fAdded;
 	std::vector<Pending> fPending;
 	int32 fExpected[kTotal];
 };
@@ -164,10 +171,8 @@ TEST_F(AlertStress, EveryGoGetsItsAnswerAndNothingIsLeft)
 	const auto end = test_wait::Deadline();
 	while (answered < kTotal && std::chrono::steady_clock::now() < end) {
 		Pending pending;
-		if (!board.Take(random, &pending)) {
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		if (!board.Take(random, end, &pending))
 			continue;
-		}
 		answered++;
 		if (pending.answer < 0) {
 			EXPECT_EQ(pending.alert->PostMessage(Y_QUIT_REQUESTED), Y_OK);
